@@ -1,0 +1,4 @@
+#include "content/Content.h"
+#include "platform/core/Engine.h"
+
+CONTENT_REGISTER { sky::Engine::RegisterScene("Boot", [] { sky::SceneObject::Create("Boot"); }); }

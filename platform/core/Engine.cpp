@@ -1,0 +1,848 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace sky {
+
+namespace {
+constexpr int kPrototypeScene = -1;
+constexpr int kDontDestroyScene = -2;
+
+std::map<std::string, Template::Builder>& TemplateRegistry() {
+    static std::map<std::string, Template::Builder> r;
+    return r;
+}
+std::map<std::string, std::function<void()>>& SceneRegistry() {
+    static std::map<std::string, std::function<void()>> r;
+    return r;
+}
+} // namespace
+
+Engine* Engine::s_current = nullptr;
+
+struct Engine::RoutineEntry {
+    uint64_t id = 0;
+    Component* owner = nullptr;
+    std::weak_ptr<ObjectLife> life;
+    std::coroutine_handle<Routine::promise_type> handle;
+    WaitRequest wait;
+    double deadline = 0;
+    int suspendFrame = 0;
+    int suspendStep = 0;
+    bool running = false;
+    bool stopped = false;
+    bool done = false;
+};
+
+struct Engine::InvokeEntry {
+    Component* owner = nullptr;
+    std::weak_ptr<ObjectLife> life;
+    std::string name;
+    std::function<void()> fn;
+    double due = 0;
+    float rate = -1;
+    bool cancelled = false;
+};
+
+struct Engine::PendingLoad {
+    std::string name;
+    LoadSceneMode mode;
+    std::shared_ptr<AsyncOperation> op;
+    bool unload = false;
+};
+
+Engine::Engine(EngineSettings settings) : m_settings(settings) {
+    if (s_current) throw std::logic_error("Only one engine may exist at a time");
+    s_current = this;
+    m_scenes.push_back({m_nextSceneHandle++, "Untitled"});
+    m_activeScene = m_scenes.back().handle;
+}
+
+Engine::~Engine() {
+    for (auto& r : m_routines)
+        if (r->handle) r->handle.destroy();
+    m_routines.clear();
+    // Destroy objects while the engine is still reachable from their hooks.
+    std::vector<SceneObject*> roots;
+    for (auto& o : m_objects)
+        if (!o->m_parent) roots.push_back(o.get());
+    for (auto* r : roots) MarkDestroying(r);
+    ProcessDestroys(true);
+    m_objects.clear();
+    m_templates.clear();
+    m_systems.clear();
+    m_systemIndex.clear();
+    s_current = nullptr;
+}
+
+Engine& Engine::Get() {
+    if (!s_current) throw std::logic_error("No engine is running");
+    return *s_current;
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) {
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(name));
+    SceneObject* raw = obj.get();
+    raw->m_scene = m_buildingScene ? m_buildingScene : m_activeScene;
+    raw->m_index = m_objects.size();
+    m_objects.push_back(std::move(obj));
+    if (parent) raw->SetParent(parent, false);
+    else raw->RefreshActive(false);
+    return raw;
+}
+
+void Engine::DontDestroyOnLoad(SceneObject* object) {
+    if (!object) return;
+    SceneObject* root = object->root();
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        auto* o = stack.back();
+        stack.pop_back();
+        o->m_scene = kDontDestroyScene;
+        for (auto* c : o->m_children) stack.push_back(c);
+    }
+}
+
+SceneObject* Engine::FindObjectByName(const std::string& name) const {
+    if (name.find('/') != std::string::npos) {
+        auto slash = name.find('/');
+        std::string first = name.substr(0, slash);
+        for (auto& o : m_objects)
+            if (o->m_scene != kPrototypeScene && !o->m_parent && o->activeInHierarchy() && o->name() == first)
+                if (auto* f = o->FindPath(name.substr(slash + 1)); f && f->activeInHierarchy()) return f;
+        return nullptr;
+    }
+    for (auto& o : m_objects)
+        if (o->m_scene != kPrototypeScene && o->activeInHierarchy() && !o->IsDestroying() && o->name() == name)
+            return o.get();
+    return nullptr;
+}
+
+SceneObject* Engine::FindObjectWithTag(const std::string& tag) const {
+    for (auto& o : m_objects)
+        if (o->m_scene != kPrototypeScene && o->activeInHierarchy() && !o->IsDestroying() && o->tag() == tag)
+            return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::FindObjectsWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : m_objects)
+        if (o->m_scene != kPrototypeScene && o->activeInHierarchy() && !o->IsDestroying() && o->tag() == tag)
+            out.push_back(o.get());
+    return out;
+}
+
+void Engine::MarkDestroying(SceneObject* o) {
+    if (o->m_destroying) return;
+    // Deactivate first so disable hooks run while the hierarchy is intact.
+    o->m_destroying = true;
+    o->RefreshActive(false);
+    std::vector<SceneObject*> stack{o};
+    while (!stack.empty()) {
+        auto* cur = stack.back();
+        stack.pop_back();
+        cur->m_destroying = true;
+        for (auto& c : cur->m_components) c->m_destroying = true;
+        for (auto* ch : cur->m_children) stack.push_back(ch);
+    }
+}
+
+void Engine::Destroy(Object* target, float delay) {
+    if (!target || target->m_destroying) return;
+    if (delay > 0.0f) {
+        m_destroyQueue.push_back({target->life(), target, m_time.time + delay});
+        return;
+    }
+    if (auto* o = dynamic_cast<SceneObject*>(target)) {
+        MarkDestroying(o);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        if (c->m_enabledCalled) OnComponentDisabled(c);
+        c->m_destroying = true;
+        StopRoutinesOf(c);
+    }
+    m_destroyQueue.push_back({target->life(), target, -1.0});
+    if (!m_inFrame) ProcessDestroys(false);
+}
+
+void Engine::DestroyImmediate(Object* target) {
+    if (!target) return;
+    if (!target->m_destroying) {
+        if (auto* o = dynamic_cast<SceneObject*>(target)) MarkDestroying(o);
+        else if (auto* c = dynamic_cast<Component*>(target)) {
+            if (c->m_enabledCalled) OnComponentDisabled(c);
+            c->m_destroying = true;
+            StopRoutinesOf(c);
+        }
+    }
+    if (auto* o = dynamic_cast<SceneObject*>(target)) DestroyNow(o);
+    else if (auto* c = dynamic_cast<Component*>(target)) DestroyComponentNow(c);
+}
+
+void Engine::CallHook(Component* c, void (Component::*hook)()) {
+    try {
+        (c->*hook)();
+    } catch (const std::exception& e) {
+        Log::Exception(e.what());
+    }
+}
+
+void Engine::DestroyNow(SceneObject* o) {
+    if (!IsAlive(o->life())) return;
+    std::vector<SceneObject*> order; // children before parents
+    std::vector<SceneObject*> stack{o};
+    while (!stack.empty()) {
+        auto* cur = stack.back();
+        stack.pop_back();
+        order.push_back(cur);
+        for (auto* ch : cur->m_children) stack.push_back(ch);
+    }
+    std::reverse(order.begin(), order.end());
+    for (auto* cur : order) {
+        StopRoutinesOf(cur);
+        for (auto& c : cur->m_components)
+            if (c->m_awoken) CallHook(c.get(), &Component::OnDestroy);
+        for (auto& sys : m_systems) sys->OnObjectDestroyed(cur);
+    }
+    for (auto* cur : order)
+        for (auto& c : cur->m_components) c->m_inLive = false;
+    m_liveDirty = true;
+    CompactLive();
+    if (o->m_parent) {
+        auto& sib = o->m_parent->m_children;
+        sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+        o->m_parent = nullptr;
+    }
+    for (auto* cur : order) RemoveObjectSlot(cur);
+}
+
+void Engine::RemoveObjectSlot(SceneObject* o) {
+    size_t i = o->m_index;
+    if (i >= m_objects.size() || m_objects[i].get() != o) return;
+    std::unique_ptr<SceneObject> doomed = std::move(m_objects[i]);
+    if (i + 1 != m_objects.size()) {
+        m_objects[i] = std::move(m_objects.back());
+        m_objects[i]->m_index = i;
+    }
+    m_objects.pop_back();
+    doomed.reset();
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (!IsAlive(c->life())) return;
+    StopRoutinesOf(c);
+    if (c->m_awoken) CallHook(c, &Component::OnDestroy);
+    c->m_inLive = false;
+    m_liveDirty = true;
+    CompactLive();
+    auto& comps = c->m_object->m_components;
+    for (auto it = comps.begin(); it != comps.end(); ++it) {
+        if (it->get() == c) {
+            std::unique_ptr<Component> doomed = std::move(*it);
+            comps.erase(it);
+            break;
+        }
+    }
+}
+
+void Engine::ProcessDestroys(bool all) {
+    if (m_destroyQueue.empty()) return;
+    std::vector<DestroyRequest> due, later;
+    for (auto& r : m_destroyQueue) {
+        if (all || r.at < 0 || r.at <= m_time.time) due.push_back(r);
+        else later.push_back(r);
+    }
+    m_destroyQueue = std::move(later);
+    // Delayed requests become immediate ones now.
+    for (auto& r : due) {
+        if (!IsAlive(r.life)) continue;
+        if (r.at >= 0 && !r.target->m_destroying) {
+            if (auto* o = dynamic_cast<SceneObject*>(r.target)) MarkDestroying(o);
+            else if (auto* c = dynamic_cast<Component*>(r.target)) {
+                if (c->m_enabledCalled) OnComponentDisabled(c);
+                c->m_destroying = true;
+            }
+        }
+    }
+    for (auto& r : due) {
+        if (!IsAlive(r.life)) continue;
+        if (auto* o = dynamic_cast<SceneObject*>(r.target)) DestroyNow(o);
+        else if (auto* c = dynamic_cast<Component*>(r.target)) DestroyComponentNow(c);
+    }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::OnComponentActivated(Component* c) {
+    if (c->m_awoken) return;
+    c->m_awoken = true;
+    c->m_seq = ++m_nextSeq;
+    c->m_inLive = true;
+    m_pendingLive.push_back(c);
+    m_needStart.push_back(c);
+    CallHook(c, &Component::Awake);
+}
+
+void Engine::OnComponentEnabled(Component* c) {
+    c->m_enabledCalled = true;
+    CallHook(c, &Component::OnEnable);
+}
+
+void Engine::OnComponentDisabled(Component* c) {
+    c->m_enabledCalled = false;
+    CallHook(c, &Component::OnDisable);
+}
+
+void Engine::MergePendingLive() {
+    CompactLive();
+    if (m_pendingLive.empty()) return;
+    auto pending = std::move(m_pendingLive);
+    m_pendingLive.clear();
+    for (auto* c : pending) {
+        if (!c->m_inLive) continue;
+        int order = c->ExecutionOrder();
+        if (m_live.empty() || m_live.back()->ExecutionOrder() <= order) {
+            m_live.push_back(c);
+            continue;
+        }
+        auto it = std::upper_bound(m_live.begin(), m_live.end(), order,
+                                   [](int o, Component* x) { return o < x->ExecutionOrder(); });
+        m_live.insert(it, c);
+    }
+}
+
+void Engine::CompactLive() {
+    if (!m_liveDirty) return;
+    m_liveDirty = false;
+    auto dead = [](Component* c) { return !c->m_inLive; };
+    m_live.erase(std::remove_if(m_live.begin(), m_live.end(), dead), m_live.end());
+    m_pendingLive.erase(std::remove_if(m_pendingLive.begin(), m_pendingLive.end(), dead), m_pendingLive.end());
+    m_needStart.erase(std::remove_if(m_needStart.begin(), m_needStart.end(), dead), m_needStart.end());
+}
+
+void Engine::RunStarts() {
+    CompactLive();
+    if (m_needStart.empty()) return;
+    // Starts may create components that need their own start in this same pass.
+    for (int guard = 0; guard < 8 && !m_needStart.empty(); ++guard) {
+        auto batch = std::move(m_needStart);
+        m_needStart.clear();
+        std::vector<Component*> keep;
+        for (auto* c : batch) {
+            if (!c->m_inLive || c->m_started) continue;
+            if (!c->isActiveAndEnabled()) {
+                keep.push_back(c);
+                continue;
+            }
+            c->m_started = true;
+            CallHook(c, &Component::Start);
+        }
+        CompactLive();
+        if (m_needStart.empty()) {
+            m_needStart = std::move(keep);
+            break;
+        }
+        m_needStart.insert(m_needStart.begin(), keep.begin(), keep.end());
+        if (std::all_of(m_needStart.begin(), m_needStart.end(),
+                        [](Component* c) { return !c->isActiveAndEnabled(); }))
+            break;
+    }
+    CompactLive();
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::Frame(float realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    m_inFrame = true;
+    m_time.realtime += realDelta;
+    float unscaled = std::min(realDelta, m_settings.maximumDeltaTime);
+    m_time.unscaledDeltaTime = unscaled;
+    m_time.unscaledTime += unscaled;
+    m_time.deltaTime = unscaled * m_time.timeScale;
+    m_time.time += m_time.deltaTime;
+
+    for (auto& s : m_systems) s->BeginFrame();
+
+    int steps = 0;
+    const double fixed = m_settings.fixedDeltaTime;
+    while (m_time.fixedTime + fixed <= m_time.time + 1e-7) {
+        if (steps >= m_settings.maxPhysicsStepsPerFrame) {
+            m_time.fixedTime = m_time.time; // drop the backlog instead of spiralling
+            break;
+        }
+        m_time.fixedTime += fixed;
+        FixedStep();
+        ++steps;
+    }
+
+    MergePendingLive();
+    RunStarts();
+    size_t n = m_live.size();
+    for (size_t i = 0; i < n && i < m_live.size(); ++i) {
+        Component* c = m_live[i];
+        if (!c->m_inLive || !c->m_started || (c->m_phaseFlags & Component::NoUpdate) || !c->isActiveAndEnabled())
+            continue;
+        CallHook(c, &Component::Update);
+    }
+    ResumeRoutines(WaitKind::Frame);
+    RunInvokes();
+    for (auto& s : m_systems) s->AfterUpdate(m_time.deltaTime);
+
+    MergePendingLive();
+    RunStarts();
+    n = m_live.size();
+    for (size_t i = 0; i < n && i < m_live.size(); ++i) {
+        Component* c = m_live[i];
+        if (!c->m_inLive || !c->m_started || (c->m_phaseFlags & Component::NoLateUpdate) ||
+            !c->isActiveAndEnabled())
+            continue;
+        CallHook(c, &Component::LateUpdate);
+    }
+    for (auto& s : m_systems) s->EndFrame();
+    ResumeRoutines(WaitKind::EndOfFrame);
+    ProcessDestroys(false);
+    m_inFrame = false;
+    ProcessLoads();
+    ++m_time.frameCount;
+}
+
+void Engine::FixedStep() {
+    m_time.inFixedStep = true;
+    MergePendingLive();
+    RunStarts();
+    size_t n = m_live.size();
+    for (size_t i = 0; i < n && i < m_live.size(); ++i) {
+        Component* c = m_live[i];
+        if (!c->m_inLive || !c->m_started || (c->m_phaseFlags & Component::NoFixedUpdate) ||
+            !c->isActiveAndEnabled())
+            continue;
+        CallHook(c, &Component::FixedUpdate);
+    }
+    ResumeRoutines(WaitKind::FixedStep);
+    for (auto& s : m_systems) s->Simulate(m_settings.fixedDeltaTime);
+    ++m_physicsSteps;
+    m_time.inFixedStep = false;
+}
+
+void Engine::Run(float seconds, float frameDelta) {
+    double end = m_time.realtime + seconds;
+    while (m_time.realtime + 1e-9 < end) Frame(frameDelta);
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+    if (!routine.valid() || !owner) return {};
+    if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+        Log::Error("Coroutine couldn't be started because the game object '" +
+                   (owner->gameObject() ? owner->gameObject()->name() : std::string("?")) + "' is inactive!");
+        return {};
+    }
+    auto e = std::make_unique<RoutineEntry>();
+    e->id = ++m_nextRoutine;
+    e->owner = owner;
+    e->life = owner->life();
+    e->handle = routine.Release();
+    RoutineEntry* raw = e.get();
+    m_routines.push_back(std::move(e));
+    ResumeOne(*raw);
+    return {raw->id};
+}
+
+void Engine::ResumeOne(RoutineEntry& e) {
+    e.running = true;
+    e.handle.resume();
+    e.running = false;
+    auto& promise = e.handle.promise();
+    if (promise.error) {
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& ex) {
+            Log::Exception(ex.what());
+        } catch (...) {
+            Log::Exception("Unknown exception in a routine");
+        }
+        e.done = true;
+    } else if (e.handle.done()) {
+        e.done = true;
+    } else {
+        e.wait = std::move(promise.wait);
+        promise.wait = {};
+        e.suspendFrame = m_time.frameCount;
+        e.suspendStep = m_physicsSteps;
+        if (e.wait.kind == WaitKind::Seconds) e.deadline = m_time.time + e.wait.amount;
+        else if (e.wait.kind == WaitKind::RealSeconds) e.deadline = m_time.realtime + e.wait.amount;
+    }
+    if (e.done || e.stopped) {
+        e.done = true;
+        if (e.handle) e.handle.destroy();
+        e.handle = {};
+    }
+}
+
+void Engine::ResumeRoutines(WaitKind phase) {
+    size_t n = m_routines.size();
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = *m_routines[i];
+        if (e.done || e.running) continue;
+        if (e.stopped || !IsAlive(e.life)) {
+            e.done = true;
+            if (e.handle) e.handle.destroy();
+            e.handle = {};
+            any = true;
+            continue;
+        }
+        bool ready = false;
+        switch (e.wait.kind) {
+        case WaitKind::Frame: ready = phase == WaitKind::Frame && m_time.frameCount > e.suspendFrame; break;
+        case WaitKind::FixedStep: ready = phase == WaitKind::FixedStep && m_physicsSteps > e.suspendStep; break;
+        case WaitKind::Seconds:
+            ready = phase == WaitKind::Frame && m_time.time >= e.deadline &&
+                    (e.wait.amount > 0 || m_time.frameCount > e.suspendFrame);
+            break;
+        case WaitKind::RealSeconds:
+            ready = phase == WaitKind::Frame && m_time.realtime >= e.deadline &&
+                    (e.wait.amount > 0 || m_time.frameCount > e.suspendFrame);
+            break;
+        case WaitKind::Until: ready = phase == WaitKind::Frame && e.wait.until && e.wait.until(); break;
+        case WaitKind::EndOfFrame: ready = phase == WaitKind::EndOfFrame; break;
+        case WaitKind::Routine: ready = !IsRoutineRunning({e.wait.routine}); break;
+        case WaitKind::None: ready = true; break;
+        }
+        if (!ready) continue;
+        ResumeOne(*m_routines[i]);
+        if (m_routines[i]->done) any = true;
+    }
+    if (any) {
+        m_routines.erase(std::remove_if(m_routines.begin(), m_routines.end(),
+                                        [](const std::unique_ptr<RoutineEntry>& r) { return r->done && !r->running; }),
+                         m_routines.end());
+    }
+}
+
+void Engine::StopRoutine(RoutineHandle h) {
+    for (auto& e : m_routines) {
+        if (e->id != h.id || e->done) continue;
+        e->stopped = true;
+        if (!e->running) {
+            if (e->handle) e->handle.destroy();
+            e->handle = {};
+            e->done = true;
+        }
+    }
+}
+
+void Engine::StopRoutinesOf(const Component* owner) {
+    for (auto& e : m_routines) {
+        if (e->owner != owner || e->done) continue;
+        e->stopped = true;
+        if (!e->running) {
+            if (e->handle) e->handle.destroy();
+            e->handle = {};
+            e->done = true;
+        }
+    }
+}
+
+void Engine::StopRoutinesOf(const SceneObject* object) {
+    for (auto& e : m_routines) {
+        if (e->done || !IsAlive(e->life) || e->owner->gameObject() != object) continue;
+        e->stopped = true;
+        if (!e->running) {
+            if (e->handle) e->handle.destroy();
+            e->handle = {};
+            e->done = true;
+        }
+    }
+}
+
+bool Engine::IsRoutineRunning(RoutineHandle h) const {
+    for (auto& e : m_routines)
+        if (e->id == h.id) return !e->done && !e->stopped;
+    return false;
+}
+
+size_t Engine::routineCount() const {
+    size_t n = 0;
+    for (auto& e : m_routines) n += !e->done && !e->stopped;
+    return n;
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void Engine::AddInvoke(Component* owner, const std::string& name, float delay, float rate,
+                       std::function<void()> fn) {
+    auto e = std::make_unique<InvokeEntry>();
+    e->owner = owner;
+    e->life = owner->life();
+    e->name = name;
+    e->fn = std::move(fn);
+    e->due = m_time.time + std::max(0.0f, delay);
+    e->rate = rate;
+    m_invokes.push_back(std::move(e));
+}
+
+void Engine::CancelInvoke(const Component* owner, const std::string* name) {
+    for (auto& e : m_invokes)
+        if (e->owner == owner && (!name || e->name == *name)) e->cancelled = true;
+}
+
+bool Engine::IsInvoking(const Component* owner, const std::string& name) const {
+    for (auto& e : m_invokes)
+        if (!e->cancelled && e->owner == owner && e->name == name && IsAlive(e->life)) return true;
+    return false;
+}
+
+void Engine::RunInvokes() {
+    size_t n = m_invokes.size();
+    for (size_t i = 0; i < n; ++i) {
+        InvokeEntry* e = m_invokes[i].get();
+        if (e->cancelled) continue;
+        if (!IsAlive(e->life) || e->owner->IsDestroying()) {
+            e->cancelled = true;
+            continue;
+        }
+        if (m_time.time < e->due) continue;
+        if (e->rate > 0) e->due += std::max(e->rate, 0.001f);
+        else e->cancelled = true;
+        if (e->fn) {
+            auto fn = e->fn;
+            try {
+                fn();
+            } catch (const std::exception& ex) {
+                Log::Exception(ex.what());
+            }
+        } else if (!e->owner->CallHandler(e->name)) {
+            Log::Error("Trying to Invoke method: " + e->owner->name() + "." + e->name + " couldn't be called.");
+        }
+    }
+    m_invokes.erase(std::remove_if(m_invokes.begin(), m_invokes.end(),
+                                   [](const std::unique_ptr<InvokeEntry>& e) { return e->cancelled; }),
+                    m_invokes.end());
+}
+
+// ---------------------------------------------------------------- templates
+
+void Engine::RegisterTemplate(const std::string& name, Template::Builder builder) {
+    TemplateRegistry()[name] = std::move(builder);
+}
+
+bool Engine::HasTemplate(const std::string& name) { return TemplateRegistry().count(name) > 0; }
+
+Template* Engine::FindTemplate(const std::string& name) {
+    auto it = m_templates.find(name);
+    if (it != m_templates.end()) return it->second.get();
+    auto reg = TemplateRegistry().find(name);
+    if (reg == TemplateRegistry().end()) return nullptr;
+    auto t = std::make_unique<Template>(name, reg->second);
+    Template* raw = t.get();
+    m_templates.emplace(name, std::move(t));
+    return raw;
+}
+
+SceneObject* Template::Prototype() {
+    if (m_prototype && IsAlive(m_prototypeLife)) return m_prototype;
+    return Engine::Get().BuildPrototype(*this);
+}
+
+SceneObject* Engine::BuildPrototype(Template& t) {
+    int saved = m_buildingScene;
+    m_buildingScene = kPrototypeScene;
+    SceneObject* root = CreateObject(t.m_name);
+    root->m_constructing = true;
+    t.Build(*root);
+    root->m_constructing = false;
+    m_buildingScene = saved;
+    t.m_prototype = root;
+    t.m_prototypeLife = root->life();
+    return root;
+}
+
+SceneObject* Engine::Instantiate(const std::string& templateName, const Vector3& position,
+                                 const Quaternion& rotation, SceneObject* parent) {
+    Template* t = FindTemplate(templateName);
+    if (!t) {
+        Log::Error("Template '" + templateName + "' is not registered.");
+        return nullptr;
+    }
+    SceneObject* root = CreateObject(templateName + "(Clone)", parent);
+    root->m_constructing = true;
+    root->RefreshActive(false);
+    try {
+        t->Build(*root);
+    } catch (...) {
+        root->m_constructing = false;
+        DestroyImmediate(root);
+        throw;
+    }
+    root->transform().SetPosition(position);
+    root->transform().SetRotation(rotation);
+    root->m_constructing = false;
+    root->RefreshActive(false);
+    return root;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(const std::string& name, std::function<void()> builder) {
+    SceneRegistry()[name] = std::move(builder);
+}
+
+bool Engine::HasScene(const std::string& name) { return SceneRegistry().count(name) > 0; }
+
+void Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
+    if (!m_inFrame) {
+        DoLoad(name, mode);
+        return;
+    }
+    auto p = std::make_unique<PendingLoad>();
+    p->name = name;
+    p->mode = mode;
+    m_loads.push_back(std::move(p));
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    auto p = std::make_unique<PendingLoad>();
+    p->name = name;
+    p->mode = mode;
+    p->op = std::make_shared<AsyncOperation>();
+    auto op = p->op;
+    m_loads.push_back(std::move(p));
+    return op;
+}
+
+void Engine::UnloadScene(const std::string& name) {
+    if (m_inFrame) {
+        auto p = std::make_unique<PendingLoad>();
+        p->name = name;
+        p->unload = true;
+        m_loads.push_back(std::move(p));
+        return;
+    }
+    auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const Scene& s) { return s.name == name; });
+    if (it == m_scenes.end()) return;
+    Scene s = *it;
+    std::vector<SceneObject*> roots;
+    for (auto& o : m_objects)
+        if (o->m_scene == s.handle && !o->m_parent) roots.push_back(o.get());
+    for (auto* r : roots) MarkDestroying(r);
+    for (auto* r : roots) DestroyNow(r);
+    m_scenes.erase(std::find(m_scenes.begin(), m_scenes.end(), s));
+    if (m_activeScene == s.handle) m_activeScene = m_scenes.empty() ? 0 : m_scenes.front().handle;
+    sceneUnloaded.Invoke(s);
+}
+
+void Engine::ProcessLoads() {
+    if (m_loads.empty()) return;
+    // Asynchronous loads make progress over a few frames; the load itself happens between frames.
+    std::deque<std::unique_ptr<PendingLoad>> keep;
+    auto loads = std::move(m_loads);
+    m_loads.clear();
+    for (auto& p : loads) {
+        if (p->unload) {
+            UnloadScene(p->name);
+            continue;
+        }
+        if (p->op) {
+            if (p->op->progress < 0.9f) {
+                p->op->progress = std::min(0.9f, p->op->progress + 0.3f);
+                keep.push_back(std::move(p));
+                continue;
+            }
+            if (!p->op->allowSceneActivation) {
+                keep.push_back(std::move(p));
+                continue;
+            }
+            DoLoad(p->name, p->mode);
+            p->op->progress = 1.0f;
+            p->op->isDone = true;
+            p->op->completed.Invoke(p->op.get());
+            continue;
+        }
+        DoLoad(p->name, p->mode);
+    }
+    for (auto& p : m_loads) keep.push_back(std::move(p));
+    m_loads = std::move(keep);
+}
+
+void Engine::DoLoad(const std::string& name, LoadSceneMode mode) {
+    auto reg = SceneRegistry().find(name);
+    if (reg == SceneRegistry().end()) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered.");
+        return;
+    }
+    if (mode == LoadSceneMode::Single) {
+        for (auto& s : m_systems) s->OnSceneUnloading();
+        std::vector<SceneObject*> roots;
+        for (auto& o : m_objects)
+            if (o->m_scene > 0 && !o->m_parent) roots.push_back(o.get());
+        for (auto* r : roots) MarkDestroying(r);
+        for (auto* r : roots) DestroyNow(r);
+        std::vector<Scene> old = m_scenes;
+        m_scenes.clear();
+        for (auto& s : old) sceneUnloaded.Invoke(s);
+    }
+    Scene scene{m_nextSceneHandle++, name};
+    m_scenes.push_back(scene);
+    if (mode == LoadSceneMode::Single) {
+        m_activeScene = scene.handle;
+        m_time.levelLoadTime = m_time.time;
+    }
+    int saved = m_buildingScene;
+    m_buildingScene = scene.handle;
+    try {
+        reg->second();
+    } catch (const std::exception& e) {
+        Log::Exception(e.what());
+    }
+    m_buildingScene = saved;
+    sceneLoaded.Invoke(scene, mode);
+}
+
+Scene Engine::activeScene() const {
+    for (auto& s : m_scenes)
+        if (s.handle == m_activeScene) return s;
+    return {};
+}
+
+std::vector<Scene> Engine::loadedScenes() const { return m_scenes; }
+
+bool Engine::IsSceneLoaded(const std::string& name) const {
+    return std::any_of(m_scenes.begin(), m_scenes.end(), [&](const Scene& s) { return s.name == name; });
+}
+
+// ---------------------------------------------------------------- time facade
+
+float Time::time() {
+    auto& t = Engine::Get().time();
+    return static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);
+}
+float Time::deltaTime() {
+    auto& e = Engine::Get();
+    return e.time().inFixedStep ? e.settings().fixedDeltaTime : e.time().deltaTime;
+}
+float Time::fixedDeltaTime() { return Engine::Get().settings().fixedDeltaTime; }
+float Time::fixedTime() { return static_cast<float>(Engine::Get().time().fixedTime); }
+float Time::unscaledTime() { return static_cast<float>(Engine::Get().time().unscaledTime); }
+float Time::unscaledDeltaTime() { return Engine::Get().time().unscaledDeltaTime; }
+float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Get().time().realtime); }
+float Time::timeSinceLevelLoad() {
+    auto& t = Engine::Get().time();
+    return static_cast<float>(t.time - t.levelLoadTime);
+}
+float Time::timeScale() { return Engine::Get().time().timeScale; }
+void Time::SetTimeScale(float scale) { Engine::Get().mutableTime().timeScale = std::max(0.0f, scale); }
+int Time::frameCount() { return Engine::Get().time().frameCount; }
+bool Time::inFixedTimeStep() { return Engine::Get().time().inFixedStep; }
+float Time::maximumDeltaTime() { return Engine::Get().settings().maximumDeltaTime; }
+
+} // namespace sky

@@ -1,0 +1,176 @@
+#include "platform/core/SceneObject.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+
+namespace sky {
+
+SceneObject* SceneObject::Create(const std::string& name, SceneObject* parent) {
+    return Engine::Get().CreateObject(name, parent);
+}
+
+SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetLayerRecursively(int layer) {
+    m_layer = layer;
+    for (auto* c : m_children) c->SetLayerRecursively(layer);
+}
+
+SceneObject* SceneObject::root() {
+    SceneObject* o = this;
+    while (o->m_parent) o = o->m_parent;
+    return o;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (m_destroying && active) return;
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    RefreshActive(false);
+}
+
+namespace {
+constexpr int kPrototypeScene = -1;
+
+void CollectChanged(SceneObject* o, bool parentActive, std::vector<SceneObject*>& out,
+                    bool (*compute)(SceneObject*, bool), bool (*current)(SceneObject*)) {
+    bool now = compute(o, parentActive);
+    if (now == current(o)) return;
+    out.push_back(o);
+    for (auto* ch : o->children()) CollectChanged(ch, now, out, compute, current);
+}
+} // namespace
+
+void SceneObject::RefreshActive(bool) {
+    auto compute = [](SceneObject* o, bool parentActive) {
+        return o->m_activeSelf && parentActive && !o->m_constructing && !o->m_destroying &&
+               o->m_scene != kPrototypeScene;
+    };
+    auto current = [](SceneObject* o) { return o->m_activeInHierarchy; };
+    bool parentActive = m_parent ? m_parent->m_activeInHierarchy : true;
+    std::vector<SceneObject*> changed;
+    CollectChanged(this, parentActive, changed, +compute, +current);
+    if (changed.empty()) return;
+    Engine& engine = Engine::Get();
+    bool nowActive = !m_activeInHierarchy;
+    for (auto* o : changed) o->m_activeInHierarchy = nowActive;
+    if (nowActive) {
+        std::vector<Component*> comps;
+        for (auto* o : changed)
+            for (auto& c : o->m_components) comps.push_back(c.get());
+        for (auto* c : comps) {
+            if (c->m_awoken || c->IsDestroying() || !c->m_object->m_activeInHierarchy) continue;
+            engine.OnComponentActivated(c);
+        }
+        for (auto* c : comps) {
+            if (c->m_enabledCalled || !c->m_enabled || c->IsDestroying() || !c->m_awoken) continue;
+            if (!c->m_object->m_activeInHierarchy) continue;
+            engine.OnComponentEnabled(c);
+        }
+    } else {
+        for (auto* o : changed) {
+            for (size_t i = 0; i < o->m_components.size(); ++i) {
+                Component* c = o->m_components[i].get();
+                if (c->m_enabledCalled) engine.OnComponentDisabled(c);
+            }
+            engine.StopRoutinesOf(o);
+        }
+    }
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == m_parent) return;
+    for (SceneObject* p = parent; p; p = p->m_parent)
+        if (p == this) {
+            Log::Error("Can't make an object a child of its own descendant: " + m_name);
+            return;
+        }
+    Vector3 pos = m_transform.position();
+    Quaternion rot = m_transform.rotation();
+    Vector3 scale = m_transform.lossyScale();
+    if (m_parent) {
+        auto& sib = m_parent->m_children;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    m_parent = parent;
+    if (parent) {
+        parent->m_children.push_back(this);
+        if (m_scene != parent->m_scene) {
+            std::vector<SceneObject*> stack{this};
+            while (!stack.empty()) {
+                auto* o = stack.back();
+                stack.pop_back();
+                o->m_scene = parent->m_scene;
+                for (auto* c : o->m_children) stack.push_back(c);
+            }
+        }
+    }
+    if (worldPositionStays) {
+        m_transform.SetPosition(pos);
+        m_transform.SetRotation(rot);
+        Vector3 ps = parent ? parent->transform().lossyScale() : Vector3(1.0f);
+        m_transform.SetLocalScale({ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                                   ps.z != 0 ? scale.z / ps.z : scale.z});
+    }
+    RefreshActive(true);
+}
+
+SceneObject* SceneObject::FindChild(const std::string& name) const {
+    for (auto* c : m_children)
+        if (c->m_name == name) return c;
+    return nullptr;
+}
+
+SceneObject* SceneObject::FindPath(const std::string& path) const {
+    const SceneObject* cur = this;
+    size_t start = 0;
+    while (cur && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        cur = cur->FindChild(part);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<SceneObject*>(cur);
+}
+
+SceneObject* SceneObject::FindDeep(const std::string& name) const {
+    for (auto* c : m_children) {
+        if (c->m_name == name) return c;
+        if (auto* d = c->FindDeep(name)) return d;
+    }
+    return nullptr;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->m_object = this;
+    m_components.push_back(std::move(c));
+    if (m_activeInHierarchy) {
+        Engine& engine = Engine::Get();
+        engine.OnComponentActivated(raw);
+        if (raw->m_enabled && m_activeInHierarchy && !raw->IsDestroying()) engine.OnComponentEnabled(raw);
+    }
+}
+
+bool SceneObject::SendMessage(const std::string& handler, const std::any& arg) {
+    bool any = false;
+    std::vector<Component*> comps;
+    for (auto& c : m_components) comps.push_back(c.get());
+    for (auto* c : comps)
+        if (!c->IsDestroying() && c->CallHandler(handler, arg)) any = true;
+    return any;
+}
+
+bool SceneObject::BroadcastMessage(const std::string& handler, const std::any& arg) {
+    bool any = SendMessage(handler, arg);
+    auto kids = m_children;
+    for (auto* ch : kids) any = ch->BroadcastMessage(handler, arg) || any;
+    return any;
+}
+
+} // namespace sky
