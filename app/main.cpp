@@ -17,9 +17,12 @@ namespace {
 
 std::string DefaultProfilePath() {
     std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".local/share";
-    else base = std::filesystem::temp_directory_path();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".local/share";
+    else
+        base = std::filesystem::temp_directory_path();
     return (base / "skyline" / "profile.db").string();
 }
 
@@ -48,9 +51,10 @@ int main(int argc, char** argv) {
     engine.LoadScene("Boot");
     fmt::print("scene: {}\n", engine.activeScene().name);
     const float frame = 1.0f / 30.0f;
-    while (engine.time().time + 1e-6 < seconds) engine.Frame(frame);
+    while (engine.time().time + 1e-6 < seconds)
+        engine.Frame(frame);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    fmt::print("frames: {}\nphysics steps: {}\ngame time: {:.2f} s\nwall time: {:.3f} s\n", engine.time().frameCount,
-               engine.physicsStepCount(), engine.time().time, wall);
+    fmt::print("frames: {}\nphysics steps: {}\ngame time: {:.2f} s\nwall time: {:.3f} s\n",
+               engine.time().frameCount, engine.physicsStepCount(), engine.time().time, wall);
     return 0;
 }

@@ -20,7 +20,8 @@ void RegisterAll() {
     static bool done = false;
     if (done) return;
     done = true;
-    for (auto& fn : Registrations()) fn();
+    for (auto& fn : Registrations())
+        fn();
 }
 
 } // namespace content

@@ -14,8 +14,8 @@ int AddRegistration(std::function<void()> fn);
 #define CONTENT_CONCAT2(a, b) a##b
 #define CONTENT_CONCAT(a, b) CONTENT_CONCAT2(a, b)
 // At namespace scope in a content .cpp: CONTENT_REGISTER { Engine::RegisterScene(...); }
-#define CONTENT_REGISTER                                                                                    \
+#define CONTENT_REGISTER                                                                                     \
     static void CONTENT_CONCAT(contentRegister_, __LINE__)();                                                \
     [[maybe_unused]] static const int CONTENT_CONCAT(contentRegistered_, __LINE__) =                         \
-        ::content::AddRegistration(&CONTENT_CONCAT(contentRegister_, __LINE__));                              \
+        ::content::AddRegistration(&CONTENT_CONCAT(contentRegister_, __LINE__));                             \
     static void CONTENT_CONCAT(contentRegister_, __LINE__)()

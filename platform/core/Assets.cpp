@@ -1,7 +1,7 @@
 #include "platform/core/Assets.h"
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -62,7 +62,9 @@ void Assets::SetRoot(std::string folder) {
     RootRef() = std::move(folder);
 }
 
-const std::string& Assets::Root() { return RootRef(); }
+const std::string& Assets::Root() {
+    return RootRef();
+}
 
 void Assets::SetText(const std::string& name, std::string text) {
     std::lock_guard lock(g_mutex);

@@ -5,31 +5,45 @@
 
 namespace sky {
 
-Transform& Component::transform() const { return m_object->transform(); }
+Transform& Component::transform() const {
+    return m_object->transform();
+}
 
-const std::string& Component::name() const { return m_object->name(); }
+const std::string& Component::name() const {
+    return m_object->name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     if (!m_object || !m_awoken || IsDestroying()) return;
     Engine& engine = Engine::Get();
-    if (enabled && m_object->activeInHierarchy() && !m_enabledCalled) engine.OnComponentEnabled(this);
-    else if (!enabled && m_enabledCalled) engine.OnComponentDisabled(this);
+    if (enabled && m_object->activeInHierarchy() && !m_enabledCalled)
+        engine.OnComponentEnabled(this);
+    else if (!enabled && m_enabledCalled)
+        engine.OnComponentDisabled(this);
 }
 
 bool Component::isActiveAndEnabled() const {
     return m_enabled && m_object && m_object->activeInHierarchy() && !IsDestroying();
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Get().StartRoutine(this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return Engine::Get().StartRoutine(this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Get().StopRoutine(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Get().StopRoutine(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Get().StopRoutinesOf(this); }
+void Component::StopAllRoutines() {
+    Engine::Get().StopRoutinesOf(this);
+}
 
 void Component::SetHandler(const std::string& name, std::function<void(const std::any&)> handler) {
-    if (!m_handlers) m_handlers = std::make_unique<std::unordered_map<std::string, std::function<void(const std::any&)>>>();
+    if (!m_handlers)
+        m_handlers =
+            std::make_unique<std::unordered_map<std::string, std::function<void(const std::any&)>>>();
     (*m_handlers)[name] = std::move(handler);
 }
 
@@ -37,7 +51,9 @@ void Component::SetHandler(const std::string& name, std::function<void()> handle
     SetHandler(name, [h = std::move(handler)](const std::any&) { h(); });
 }
 
-bool Component::HasHandler(const std::string& name) const { return m_handlers && m_handlers->count(name); }
+bool Component::HasHandler(const std::string& name) const {
+    return m_handlers && m_handlers->count(name);
+}
 
 bool Component::CallHandler(const std::string& name, const std::any& arg) {
     if (!m_handlers) return false;
@@ -56,10 +72,16 @@ void Component::InvokeRepeating(const std::string& name, float delay, float rate
     Engine::Get().AddInvoke(this, name, delay, rate, std::move(fn));
 }
 
-void Component::CancelInvoke(const std::string& name) { Engine::Get().CancelInvoke(this, &name); }
+void Component::CancelInvoke(const std::string& name) {
+    Engine::Get().CancelInvoke(this, &name);
+}
 
-void Component::CancelInvoke() { Engine::Get().CancelInvoke(this, nullptr); }
+void Component::CancelInvoke() {
+    Engine::Get().CancelInvoke(this, nullptr);
+}
 
-bool Component::IsInvoking(const std::string& name) const { return Engine::Get().IsInvoking(this, name); }
+bool Component::IsInvoking(const std::string& name) const {
+    return Engine::Get().IsInvoking(this, name);
+}
 
 } // namespace sky

@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -71,7 +72,8 @@ Engine::~Engine() {
     std::vector<SceneObject*> roots;
     for (auto& o : m_objects)
         if (!o->m_parent) roots.push_back(o.get());
-    for (auto* r : roots) MarkDestroying(r);
+    for (auto* r : roots)
+        MarkDestroying(r);
     ProcessDestroys(true);
     m_objects.clear();
     m_templates.clear();
@@ -93,8 +95,10 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
     raw->m_scene = m_buildingScene ? m_buildingScene : m_activeScene;
     raw->m_index = m_objects.size();
     m_objects.push_back(std::move(obj));
-    if (parent) raw->SetParent(parent, false);
-    else raw->RefreshActive(false);
+    if (parent)
+        raw->SetParent(parent, false);
+    else
+        raw->RefreshActive(false);
     return raw;
 }
 
@@ -106,7 +110,8 @@ void Engine::DontDestroyOnLoad(SceneObject* object) {
         auto* o = stack.back();
         stack.pop_back();
         o->m_scene = kDontDestroyScene;
-        for (auto* c : o->m_children) stack.push_back(c);
+        for (auto* c : o->m_children)
+            stack.push_back(c);
     }
 }
 
@@ -120,7 +125,8 @@ SceneObject* Engine::FindObjectByName(const std::string& name) const {
         return nullptr;
     }
     for (auto& o : m_objects)
-        if (o->m_scene != kPrototypeScene && o->activeInHierarchy() && !o->IsDestroying() && o->name() == name)
+        if (o->m_scene != kPrototypeScene && o->activeInHierarchy() && !o->IsDestroying() &&
+            o->name() == name)
             return o.get();
     return nullptr;
 }
@@ -150,8 +156,10 @@ void Engine::MarkDestroying(SceneObject* o) {
         auto* cur = stack.back();
         stack.pop_back();
         cur->m_destroying = true;
-        for (auto& c : cur->m_components) c->m_destroying = true;
-        for (auto* ch : cur->m_children) stack.push_back(ch);
+        for (auto& c : cur->m_components)
+            c->m_destroying = true;
+        for (auto* ch : cur->m_children)
+            stack.push_back(ch);
     }
 }
 
@@ -175,15 +183,18 @@ void Engine::Destroy(Object* target, float delay) {
 void Engine::DestroyImmediate(Object* target) {
     if (!target) return;
     if (!target->m_destroying) {
-        if (auto* o = dynamic_cast<SceneObject*>(target)) MarkDestroying(o);
+        if (auto* o = dynamic_cast<SceneObject*>(target))
+            MarkDestroying(o);
         else if (auto* c = dynamic_cast<Component*>(target)) {
             if (c->m_enabledCalled) OnComponentDisabled(c);
             c->m_destroying = true;
             StopRoutinesOf(c);
         }
     }
-    if (auto* o = dynamic_cast<SceneObject*>(target)) DestroyNow(o);
-    else if (auto* c = dynamic_cast<Component*>(target)) DestroyComponentNow(c);
+    if (auto* o = dynamic_cast<SceneObject*>(target))
+        DestroyNow(o);
+    else if (auto* c = dynamic_cast<Component*>(target))
+        DestroyComponentNow(c);
 }
 
 void Engine::CallHook(Component* c, void (Component::*hook)()) {
@@ -202,17 +213,20 @@ void Engine::DestroyNow(SceneObject* o) {
         auto* cur = stack.back();
         stack.pop_back();
         order.push_back(cur);
-        for (auto* ch : cur->m_children) stack.push_back(ch);
+        for (auto* ch : cur->m_children)
+            stack.push_back(ch);
     }
     std::reverse(order.begin(), order.end());
     for (auto* cur : order) {
         StopRoutinesOf(cur);
         for (auto& c : cur->m_components)
             if (c->m_awoken) CallHook(c.get(), &Component::OnDestroy);
-        for (auto& sys : m_systems) sys->OnObjectDestroyed(cur);
+        for (auto& sys : m_systems)
+            sys->OnObjectDestroyed(cur);
     }
     for (auto* cur : order)
-        for (auto& c : cur->m_components) c->m_inLive = false;
+        for (auto& c : cur->m_components)
+            c->m_inLive = false;
     m_liveDirty = true;
     CompactLive();
     if (o->m_parent) {
@@ -220,7 +234,8 @@ void Engine::DestroyNow(SceneObject* o) {
         sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
         o->m_parent = nullptr;
     }
-    for (auto* cur : order) RemoveObjectSlot(cur);
+    for (auto* cur : order)
+        RemoveObjectSlot(cur);
 }
 
 void Engine::RemoveObjectSlot(SceneObject* o) {
@@ -256,15 +271,18 @@ void Engine::ProcessDestroys(bool all) {
     if (m_destroyQueue.empty()) return;
     std::vector<DestroyRequest> due, later;
     for (auto& r : m_destroyQueue) {
-        if (all || r.at < 0 || r.at <= m_time.time) due.push_back(r);
-        else later.push_back(r);
+        if (all || r.at < 0 || r.at <= m_time.time)
+            due.push_back(r);
+        else
+            later.push_back(r);
     }
     m_destroyQueue = std::move(later);
     // Delayed requests become immediate ones now.
     for (auto& r : due) {
         if (!IsAlive(r.life)) continue;
         if (r.at >= 0 && !r.target->m_destroying) {
-            if (auto* o = dynamic_cast<SceneObject*>(r.target)) MarkDestroying(o);
+            if (auto* o = dynamic_cast<SceneObject*>(r.target))
+                MarkDestroying(o);
             else if (auto* c = dynamic_cast<Component*>(r.target)) {
                 if (c->m_enabledCalled) OnComponentDisabled(c);
                 c->m_destroying = true;
@@ -273,8 +291,10 @@ void Engine::ProcessDestroys(bool all) {
     }
     for (auto& r : due) {
         if (!IsAlive(r.life)) continue;
-        if (auto* o = dynamic_cast<SceneObject*>(r.target)) DestroyNow(o);
-        else if (auto* c = dynamic_cast<Component*>(r.target)) DestroyComponentNow(c);
+        if (auto* o = dynamic_cast<SceneObject*>(r.target))
+            DestroyNow(o);
+        else if (auto* c = dynamic_cast<Component*>(r.target))
+            DestroyComponentNow(c);
     }
 }
 
@@ -323,7 +343,8 @@ void Engine::CompactLive() {
     m_liveDirty = false;
     auto dead = [](Component* c) { return !c->m_inLive; };
     m_live.erase(std::remove_if(m_live.begin(), m_live.end(), dead), m_live.end());
-    m_pendingLive.erase(std::remove_if(m_pendingLive.begin(), m_pendingLive.end(), dead), m_pendingLive.end());
+    m_pendingLive.erase(std::remove_if(m_pendingLive.begin(), m_pendingLive.end(), dead),
+                        m_pendingLive.end());
     m_needStart.erase(std::remove_if(m_needStart.begin(), m_needStart.end(), dead), m_needStart.end());
 }
 
@@ -362,6 +383,7 @@ void Engine::RunStarts() {
 void Engine::Frame(float realDelta) {
     if (realDelta < 0) realDelta = 0;
     m_inFrame = true;
+    ++m_time.frameCount;
     m_time.realtime += realDelta;
     float unscaled = std::min(realDelta, m_settings.maximumDeltaTime);
     m_time.unscaledDeltaTime = unscaled;
@@ -369,7 +391,8 @@ void Engine::Frame(float realDelta) {
     m_time.deltaTime = unscaled * m_time.timeScale;
     m_time.time += m_time.deltaTime;
 
-    for (auto& s : m_systems) s->BeginFrame();
+    for (auto& s : m_systems)
+        s->BeginFrame();
 
     int steps = 0;
     const double fixed = m_settings.fixedDeltaTime;
@@ -388,13 +411,15 @@ void Engine::Frame(float realDelta) {
     size_t n = m_live.size();
     for (size_t i = 0; i < n && i < m_live.size(); ++i) {
         Component* c = m_live[i];
-        if (!c->m_inLive || !c->m_started || (c->m_phaseFlags & Component::NoUpdate) || !c->isActiveAndEnabled())
+        if (!c->m_inLive || !c->m_started || (c->m_phaseFlags & Component::NoUpdate) ||
+            !c->isActiveAndEnabled())
             continue;
         CallHook(c, &Component::Update);
     }
     ResumeRoutines(WaitKind::Frame);
     RunInvokes();
-    for (auto& s : m_systems) s->AfterUpdate(m_time.deltaTime);
+    for (auto& s : m_systems)
+        s->AfterUpdate(m_time.deltaTime);
 
     MergePendingLive();
     RunStarts();
@@ -406,12 +431,12 @@ void Engine::Frame(float realDelta) {
             continue;
         CallHook(c, &Component::LateUpdate);
     }
-    for (auto& s : m_systems) s->EndFrame();
+    for (auto& s : m_systems)
+        s->EndFrame();
     ResumeRoutines(WaitKind::EndOfFrame);
     ProcessDestroys(false);
     m_inFrame = false;
     ProcessLoads();
-    ++m_time.frameCount;
 }
 
 void Engine::FixedStep() {
@@ -427,14 +452,17 @@ void Engine::FixedStep() {
         CallHook(c, &Component::FixedUpdate);
     }
     ResumeRoutines(WaitKind::FixedStep);
-    for (auto& s : m_systems) s->Simulate(m_settings.fixedDeltaTime);
+    for (auto& s : m_systems)
+        s->Simulate(m_settings.fixedDeltaTime);
     ++m_physicsSteps;
     m_time.inFixedStep = false;
 }
 
 void Engine::Run(float seconds, float frameDelta) {
-    double end = m_time.realtime + seconds;
-    while (m_time.realtime + 1e-9 < end) Frame(frameDelta);
+    if (frameDelta <= 0) return;
+    long frames = std::lround(static_cast<double>(seconds) / frameDelta);
+    for (long i = 0; i < frames; ++i)
+        Frame(frameDelta);
 }
 
 // ---------------------------------------------------------------- routines
@@ -478,8 +506,10 @@ void Engine::ResumeOne(RoutineEntry& e) {
         promise.wait = {};
         e.suspendFrame = m_time.frameCount;
         e.suspendStep = m_physicsSteps;
-        if (e.wait.kind == WaitKind::Seconds) e.deadline = m_time.time + e.wait.amount;
-        else if (e.wait.kind == WaitKind::RealSeconds) e.deadline = m_time.realtime + e.wait.amount;
+        if (e.wait.kind == WaitKind::Seconds)
+            e.deadline = m_time.time + e.wait.amount;
+        else if (e.wait.kind == WaitKind::RealSeconds)
+            e.deadline = m_time.realtime + e.wait.amount;
     }
     if (e.done || e.stopped) {
         e.done = true;
@@ -503,8 +533,12 @@ void Engine::ResumeRoutines(WaitKind phase) {
         }
         bool ready = false;
         switch (e.wait.kind) {
-        case WaitKind::Frame: ready = phase == WaitKind::Frame && m_time.frameCount > e.suspendFrame; break;
-        case WaitKind::FixedStep: ready = phase == WaitKind::FixedStep && m_physicsSteps > e.suspendStep; break;
+        case WaitKind::Frame:
+            ready = phase == WaitKind::Frame && m_time.frameCount > e.suspendFrame;
+            break;
+        case WaitKind::FixedStep:
+            ready = phase == WaitKind::FixedStep && m_physicsSteps > e.suspendStep;
+            break;
         case WaitKind::Seconds:
             ready = phase == WaitKind::Frame && m_time.time >= e.deadline &&
                     (e.wait.amount > 0 || m_time.frameCount > e.suspendFrame);
@@ -513,19 +547,28 @@ void Engine::ResumeRoutines(WaitKind phase) {
             ready = phase == WaitKind::Frame && m_time.realtime >= e.deadline &&
                     (e.wait.amount > 0 || m_time.frameCount > e.suspendFrame);
             break;
-        case WaitKind::Until: ready = phase == WaitKind::Frame && e.wait.until && e.wait.until(); break;
-        case WaitKind::EndOfFrame: ready = phase == WaitKind::EndOfFrame; break;
-        case WaitKind::Routine: ready = !IsRoutineRunning({e.wait.routine}); break;
-        case WaitKind::None: ready = true; break;
+        case WaitKind::Until:
+            ready = phase == WaitKind::Frame && e.wait.until && e.wait.until();
+            break;
+        case WaitKind::EndOfFrame:
+            ready = phase == WaitKind::EndOfFrame;
+            break;
+        case WaitKind::Routine:
+            ready = !IsRoutineRunning({e.wait.routine});
+            break;
+        case WaitKind::None:
+            ready = true;
+            break;
         }
         if (!ready) continue;
         ResumeOne(*m_routines[i]);
         if (m_routines[i]->done) any = true;
     }
     if (any) {
-        m_routines.erase(std::remove_if(m_routines.begin(), m_routines.end(),
-                                        [](const std::unique_ptr<RoutineEntry>& r) { return r->done && !r->running; }),
-                         m_routines.end());
+        m_routines.erase(
+            std::remove_if(m_routines.begin(), m_routines.end(),
+                           [](const std::unique_ptr<RoutineEntry>& r) { return r->done && !r->running; }),
+            m_routines.end());
     }
 }
 
@@ -573,7 +616,8 @@ bool Engine::IsRoutineRunning(RoutineHandle h) const {
 
 size_t Engine::routineCount() const {
     size_t n = 0;
-    for (auto& e : m_routines) n += !e->done && !e->stopped;
+    for (auto& e : m_routines)
+        n += !e->done && !e->stopped;
     return n;
 }
 
@@ -612,8 +656,10 @@ void Engine::RunInvokes() {
             continue;
         }
         if (m_time.time < e->due) continue;
-        if (e->rate > 0) e->due += std::max(e->rate, 0.001f);
-        else e->cancelled = true;
+        if (e->rate > 0)
+            e->due += std::max(e->rate, 0.001f);
+        else
+            e->cancelled = true;
         if (e->fn) {
             auto fn = e->fn;
             try {
@@ -622,7 +668,8 @@ void Engine::RunInvokes() {
                 Log::Exception(ex.what());
             }
         } else if (!e->owner->CallHandler(e->name)) {
-            Log::Error("Trying to Invoke method: " + e->owner->name() + "." + e->name + " couldn't be called.");
+            Log::Error("Trying to Invoke method: " + e->owner->name() + "." + e->name +
+                       " couldn't be called.");
         }
     }
     m_invokes.erase(std::remove_if(m_invokes.begin(), m_invokes.end(),
@@ -636,7 +683,9 @@ void Engine::RegisterTemplate(const std::string& name, Template::Builder builder
     TemplateRegistry()[name] = std::move(builder);
 }
 
-bool Engine::HasTemplate(const std::string& name) { return TemplateRegistry().count(name) > 0; }
+bool Engine::HasTemplate(const std::string& name) {
+    return TemplateRegistry().count(name) > 0;
+}
 
 Template* Engine::FindTemplate(const std::string& name) {
     auto it = m_templates.find(name);
@@ -697,7 +746,9 @@ void Engine::RegisterScene(const std::string& name, std::function<void()> builde
     SceneRegistry()[name] = std::move(builder);
 }
 
-bool Engine::HasScene(const std::string& name) { return SceneRegistry().count(name) > 0; }
+bool Engine::HasScene(const std::string& name) {
+    return SceneRegistry().count(name) > 0;
+}
 
 void Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!m_inFrame) {
@@ -734,8 +785,10 @@ void Engine::UnloadScene(const std::string& name) {
     std::vector<SceneObject*> roots;
     for (auto& o : m_objects)
         if (o->m_scene == s.handle && !o->m_parent) roots.push_back(o.get());
-    for (auto* r : roots) MarkDestroying(r);
-    for (auto* r : roots) DestroyNow(r);
+    for (auto* r : roots)
+        MarkDestroying(r);
+    for (auto* r : roots)
+        DestroyNow(r);
     m_scenes.erase(std::find(m_scenes.begin(), m_scenes.end(), s));
     if (m_activeScene == s.handle) m_activeScene = m_scenes.empty() ? 0 : m_scenes.front().handle;
     sceneUnloaded.Invoke(s);
@@ -770,7 +823,8 @@ void Engine::ProcessLoads() {
         }
         DoLoad(p->name, p->mode);
     }
-    for (auto& p : m_loads) keep.push_back(std::move(p));
+    for (auto& p : m_loads)
+        keep.push_back(std::move(p));
     m_loads = std::move(keep);
 }
 
@@ -781,15 +835,19 @@ void Engine::DoLoad(const std::string& name, LoadSceneMode mode) {
         return;
     }
     if (mode == LoadSceneMode::Single) {
-        for (auto& s : m_systems) s->OnSceneUnloading();
+        for (auto& s : m_systems)
+            s->OnSceneUnloading();
         std::vector<SceneObject*> roots;
         for (auto& o : m_objects)
             if (o->m_scene > 0 && !o->m_parent) roots.push_back(o.get());
-        for (auto* r : roots) MarkDestroying(r);
-        for (auto* r : roots) DestroyNow(r);
+        for (auto* r : roots)
+            MarkDestroying(r);
+        for (auto* r : roots)
+            DestroyNow(r);
         std::vector<Scene> old = m_scenes;
         m_scenes.clear();
-        for (auto& s : old) sceneUnloaded.Invoke(s);
+        for (auto& s : old)
+            sceneUnloaded.Invoke(s);
     }
     Scene scene{m_nextSceneHandle++, name};
     m_scenes.push_back(scene);
@@ -814,7 +872,9 @@ Scene Engine::activeScene() const {
     return {};
 }
 
-std::vector<Scene> Engine::loadedScenes() const { return m_scenes; }
+std::vector<Scene> Engine::loadedScenes() const {
+    return m_scenes;
+}
 
 bool Engine::IsSceneLoaded(const std::string& name) const {
     return std::any_of(m_scenes.begin(), m_scenes.end(), [&](const Scene& s) { return s.name == name; });
@@ -830,19 +890,39 @@ float Time::deltaTime() {
     auto& e = Engine::Get();
     return e.time().inFixedStep ? e.settings().fixedDeltaTime : e.time().deltaTime;
 }
-float Time::fixedDeltaTime() { return Engine::Get().settings().fixedDeltaTime; }
-float Time::fixedTime() { return static_cast<float>(Engine::Get().time().fixedTime); }
-float Time::unscaledTime() { return static_cast<float>(Engine::Get().time().unscaledTime); }
-float Time::unscaledDeltaTime() { return Engine::Get().time().unscaledDeltaTime; }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Get().time().realtime); }
+float Time::fixedDeltaTime() {
+    return Engine::Get().settings().fixedDeltaTime;
+}
+float Time::fixedTime() {
+    return static_cast<float>(Engine::Get().time().fixedTime);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(Engine::Get().time().unscaledTime);
+}
+float Time::unscaledDeltaTime() {
+    return Engine::Get().time().unscaledDeltaTime;
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(Engine::Get().time().realtime);
+}
 float Time::timeSinceLevelLoad() {
     auto& t = Engine::Get().time();
     return static_cast<float>(t.time - t.levelLoadTime);
 }
-float Time::timeScale() { return Engine::Get().time().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Get().mutableTime().timeScale = std::max(0.0f, scale); }
-int Time::frameCount() { return Engine::Get().time().frameCount; }
-bool Time::inFixedTimeStep() { return Engine::Get().time().inFixedStep; }
-float Time::maximumDeltaTime() { return Engine::Get().settings().maximumDeltaTime; }
+float Time::timeScale() {
+    return Engine::Get().time().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Get().mutableTime().timeScale = std::max(0.0f, scale);
+}
+int Time::frameCount() {
+    return Engine::Get().time().frameCount;
+}
+bool Time::inFixedTimeStep() {
+    return Engine::Get().time().inFixedStep;
+}
+float Time::maximumDeltaTime() {
+    return Engine::Get().settings().maximumDeltaTime;
+}
 
 } // namespace sky

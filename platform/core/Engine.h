@@ -22,10 +22,10 @@ namespace sky {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}             // before any step or update (input)
-    virtual void Simulate(float /*dt*/) {}   // inside each physics step, after hooks and step routines
+    virtual void BeginFrame() {}              // before any step or update (input)
+    virtual void Simulate(float /*dt*/) {}    // inside each physics step, after hooks and step routines
     virtual void AfterUpdate(float /*dt*/) {} // after frame updates, before late updates (animation)
-    virtual void EndFrame() {}               // after late updates (audio, interface)
+    virtual void EndFrame() {}                // after late updates (audio, interface)
     virtual void OnObjectDestroyed(SceneObject*) {}
     // Before a single scene load destroys the old scene's objects.
     virtual void OnSceneUnloading() {}
@@ -83,12 +83,11 @@ public:
 
     // One frame whose real duration was `realDelta` seconds.
     void Frame(float realDelta);
-    // Frames of `frameDelta` until `seconds` of real time have passed.
+    // As many frames of `frameDelta` as fit in `seconds` (rounded).
     void Run(float seconds, float frameDelta = 1.0f / 60.0f);
 
     // Systems, created on first use and owned by the engine.
-    template <class T>
-    T& System() {
+    template <class T> T& System() {
         auto it = m_systemIndex.find(typeid(T));
         if (it != m_systemIndex.end()) return *static_cast<T*>(it->second);
         auto sys = std::make_unique<T>();
@@ -97,8 +96,7 @@ public:
         m_systems.push_back(std::move(sys));
         return *raw;
     }
-    template <class T>
-    T* FindSystem() const {
+    template <class T> T* FindSystem() const {
         auto it = m_systemIndex.find(typeid(T));
         return it == m_systemIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
@@ -110,10 +108,10 @@ public:
     void DontDestroyOnLoad(SceneObject* object);
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
     // Objects of the loaded scenes (not template prototypes).
-    template <class Fn>
-    void ForEachObject(Fn&& fn, bool includeInactive = false) const {
+    template <class Fn> void ForEachObject(Fn&& fn, bool includeInactive = false) const {
         for (auto& o : m_objects)
-            if (o->m_scene > 0 && !o->IsDestroying() && (includeInactive || o->activeInHierarchy())) fn(o.get());
+            if (o->m_scene > 0 && !o->IsDestroying() && (includeInactive || o->activeInHierarchy()))
+                fn(o.get());
     }
     SceneObject* FindObjectByName(const std::string& name) const;
     SceneObject* FindObjectWithTag(const std::string& tag) const;
@@ -163,7 +161,8 @@ public:
     size_t routineCount() const;
 
     // Delayed calls (used by Component)
-    void AddInvoke(Component* owner, const std::string& name, float delay, float rate, std::function<void()> fn);
+    void AddInvoke(Component* owner, const std::string& name, float delay, float rate,
+                   std::function<void()> fn);
     void CancelInvoke(const Component* owner, const std::string* name);
     bool IsInvoking(const Component* owner, const std::string& name) const;
 
@@ -232,14 +231,18 @@ private:
 
 // Shorthands over the current engine.
 inline SceneObject* Instantiate(const std::string& templateName, const Vector3& position = Vec3::zero,
-                                const Quaternion& rotation = Quat::Identity(), SceneObject* parent = nullptr) {
+                                const Quaternion& rotation = Quat::Identity(),
+                                SceneObject* parent = nullptr) {
     return Engine::Get().Instantiate(templateName, position, rotation, parent);
 }
-inline void Destroy(Object* target, float delay = 0.0f) { Engine::Get().Destroy(target, delay); }
-inline void DontDestroyOnLoad(SceneObject* o) { Engine::Get().DontDestroyOnLoad(o); }
+inline void Destroy(Object* target, float delay = 0.0f) {
+    Engine::Get().Destroy(target, delay);
+}
+inline void DontDestroyOnLoad(SceneObject* o) {
+    Engine::Get().DontDestroyOnLoad(o);
+}
 
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
     T* found = nullptr;
     Engine::Get().ForEachObject(
         [&](SceneObject* o) {
@@ -255,8 +258,7 @@ T* FindObjectOfType(bool includeInactive = false) {
     return found;
 }
 
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     Engine::Get().ForEachObject(
         [&](SceneObject* o) {

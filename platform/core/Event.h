@@ -16,8 +16,7 @@ namespace sky {
 
 using ListenerId = uint64_t;
 
-template <class... A>
-class Event {
+template <class... A> class Event {
 public:
     using Fn = std::function<void(A...)>;
 
@@ -28,16 +27,14 @@ public:
         return Push(std::move(fn), owner, owner ? owner->life() : std::shared_ptr<ObjectLife>{}, false, {});
     }
 
-    template <class T>
-    ListenerId Add(T* target, void (T::*method)(A...)) {
+    template <class T> ListenerId Add(T* target, void (T::*method)(A...)) {
         std::weak_ptr<ObjectLife> life;
         if constexpr (std::is_base_of_v<Object, T>) life = static_cast<const Object*>(target)->life();
         return Push([target, method](A... a) { (target->*method)(a...); }, target, life, true, Key(method));
     }
 
     // Removes the last added listener with this (target, function).
-    template <class T>
-    void Remove(T* target, void (T::*method)(A...)) {
+    template <class T> void Remove(T* target, void (T::*method)(A...)) {
         auto key = Key(method);
         for (auto it = m_list.rbegin(); it != m_list.rend(); ++it) {
             auto& l = **it;
@@ -71,8 +68,7 @@ public:
         }
     }
 
-    template <class T>
-    bool Contains(T* target, void (T::*method)(A...)) const {
+    template <class T> bool Contains(T* target, void (T::*method)(A...)) const {
         auto key = Key(method);
         for (auto& l : m_list)
             if (l->isMember && l->target == target && l->key == key) return true;
@@ -80,13 +76,15 @@ public:
     }
 
     void Clear() {
-        for (auto& l : m_list) l->removed = true;
+        for (auto& l : m_list)
+            l->removed = true;
         m_list.clear();
     }
 
     int Count() const {
         int n = 0;
-        for (auto& l : m_list) n += Alive(*l);
+        for (auto& l : m_list)
+            n += Alive(*l);
         return n;
     }
     bool Empty() const { return Count() == 0; }
@@ -120,8 +118,7 @@ private:
         bool removed = false;
     };
 
-    template <class M>
-    static KeyBytes Key(M method) {
+    template <class M> static KeyBytes Key(M method) {
         static_assert(sizeof(M) <= sizeof(KeyBytes), "member pointer too large");
         KeyBytes k{};
         std::memcpy(k.data(), &method, sizeof(M));
@@ -145,8 +142,10 @@ private:
 
     void Prune() {
         for (auto it = m_list.begin(); it != m_list.end();) {
-            if (!Alive(**it)) it = m_list.erase(it);
-            else ++it;
+            if (!Alive(**it))
+                it = m_list.erase(it);
+            else
+                ++it;
         }
     }
 

@@ -13,10 +13,14 @@ bool g_echoInfos = false;
 
 const char* LevelName(LogLevel l) {
     switch (l) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Exception: return "exception";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Exception:
+        return "exception";
     }
     return "?";
 }
@@ -63,7 +67,8 @@ bool LogCapture::Contains(LogLevel level, const std::string& text) const {
 
 int LogCapture::Count(LogLevel level) const {
     int n = 0;
-    for (auto& e : m_entries) n += e.level == level;
+    for (auto& e : m_entries)
+        n += e.level == level;
     return n;
 }
 

@@ -25,16 +25,13 @@ public:
     static void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
     static void Exception(std::string text) { Write(LogLevel::Exception, std::move(text)); }
 
-    template <class... A>
-    static void InfoFormat(fmt::format_string<A...> f, A&&... a) {
+    template <class... A> static void InfoFormat(fmt::format_string<A...> f, A&&... a) {
         Info(fmt::format(f, std::forward<A>(a)...));
     }
-    template <class... A>
-    static void WarningFormat(fmt::format_string<A...> f, A&&... a) {
+    template <class... A> static void WarningFormat(fmt::format_string<A...> f, A&&... a) {
         Warning(fmt::format(f, std::forward<A>(a)...));
     }
-    template <class... A>
-    static void ErrorFormat(fmt::format_string<A...> f, A&&... a) {
+    template <class... A> static void ErrorFormat(fmt::format_string<A...> f, A&&... a) {
         Error(fmt::format(f, std::forward<A>(a)...));
     }
 

@@ -190,13 +190,14 @@ Quaternion Quat::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float 
         bb = -b;
         cosTheta = -cosTheta;
     }
-    if (cosTheta > 0.9995f) return glm::normalize(Quaternion(glm::mix(a.w, bb.w, t), glm::mix(a.x, bb.x, t),
-                                                             glm::mix(a.y, bb.y, t), glm::mix(a.z, bb.z, t)));
+    if (cosTheta > 0.9995f)
+        return glm::normalize(Quaternion(glm::mix(a.w, bb.w, t), glm::mix(a.x, bb.x, t),
+                                         glm::mix(a.y, bb.y, t), glm::mix(a.z, bb.z, t)));
     float angle = std::acos(cosTheta);
     float s = std::sin(angle);
     float wa = std::sin((1.0f - t) * angle) / s, wb = std::sin(t * angle) / s;
-    return glm::normalize(Quaternion(a.w * wa + bb.w * wb, a.x * wa + bb.x * wb, a.y * wa + bb.y * wb,
-                                     a.z * wa + bb.z * wb));
+    return glm::normalize(
+        Quaternion(a.w * wa + bb.w * wb, a.x * wa + bb.x * wb, a.y * wa + bb.y * wb, a.z * wa + bb.z * wb));
 }
 
 Quaternion Quat::Slerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -221,7 +222,9 @@ Quaternion Quat::RotateTowards(const Quaternion& from, const Quaternion& to, flo
     return SlerpUnclamped(from, to, std::min(1.0f, maxDegreesDelta / angle));
 }
 
-Quaternion Quat::Inverse(const Quaternion& q) { return glm::inverse(q); }
+Quaternion Quat::Inverse(const Quaternion& q) {
+    return glm::inverse(q);
+}
 
 bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     Vector3 mn = min(), mx = max();
@@ -255,7 +258,8 @@ bool Plane::Raycast(const Ray& ray, float& enter) const {
 }
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {
-    std::sort(m_keys.begin(), m_keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::sort(m_keys.begin(), m_keys.end(),
+              [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {

@@ -2,7 +2,6 @@
 // Engine maths over GLM with the engine's conventions: +Y up, +Z forward, +X right, angles in degrees,
 // Euler rotations applied Z first, then X, then Y.
 
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,18 +27,34 @@ inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1.401298e-45f;
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
-inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+    return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
+}
+inline float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
 // Repeats t in [0, length).
-inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+inline float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 inline float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
     return length - std::fabs(t - length);
@@ -50,7 +65,9 @@ inline float DeltaAngle(float current, float target) {
     if (d > 180.0f) d -= 360.0f;
     return d;
 }
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+inline float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + Sign(target - current) * maxDelta;
@@ -70,9 +87,15 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
                  float maxSpeed = Infinity);
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
                       float maxSpeed = Infinity);
-inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); } // half to even
-inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+inline int RoundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+} // half to even
+inline int FloorToInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
+inline int CeilToInt(float v) {
+    return static_cast<int>(std::ceil(v));
+}
 } // namespace Mathf
 
 namespace Vec3 {
@@ -85,19 +108,35 @@ inline constexpr Vector3 back{0, 0, -1};
 inline constexpr Vector3 right{1, 0, 0};
 inline constexpr Vector3 left{-1, 0, 0};
 
-inline float Magnitude(const Vector3& v) { return glm::length(v); }
-inline float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
-inline float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
-inline float Dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
-inline Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
+inline float Magnitude(const Vector3& v) {
+    return glm::length(v);
+}
+inline float SqrMagnitude(const Vector3& v) {
+    return glm::dot(v, v);
+}
+inline float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(a - b);
+}
+inline float Dot(const Vector3& a, const Vector3& b) {
+    return glm::dot(a, b);
+}
+inline Vector3 Cross(const Vector3& a, const Vector3& b) {
+    return glm::cross(a, b);
+}
 // Unit vector, or zero for a (near) zero vector.
 inline Vector3 Normalized(const Vector3& v) {
     float m = glm::length(v);
     return m > 1e-5f ? v / m : Vector3(0.0f);
 }
-inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
-inline Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-inline Vector3 Scale(const Vector3& a, const Vector3& b) { return a * b; }
+inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * Mathf::Clamp01(t);
+}
+inline Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector3 Scale(const Vector3& a, const Vector3& b) {
+    return a * b;
+}
 inline Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
     float sq = SqrMagnitude(v);
     return sq > maxLength * maxLength ? v / std::sqrt(sq) * maxLength : v;
@@ -109,7 +148,9 @@ inline Vector3 Project(const Vector3& v, const Vector3& onNormal) {
 inline Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
     return v - Project(v, planeNormal);
 }
-inline Vector3 Reflect(const Vector3& dir, const Vector3& normal) { return dir - 2.0f * Dot(dir, normal) * normal; }
+inline Vector3 Reflect(const Vector3& dir, const Vector3& normal) {
+    return dir - 2.0f * Dot(dir, normal) * normal;
+}
 // Unsigned angle in degrees between two vectors (0 when either is zero).
 float Angle(const Vector3& from, const Vector3& to);
 // Angle about an axis, signed by the side of the axis the turn goes.
@@ -123,7 +164,9 @@ Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& veloc
 } // namespace Vec3
 
 namespace Vec2 {
-inline float Distance(const Vector2& a, const Vector2& b) { return glm::length(a - b); }
+inline float Distance(const Vector2& a, const Vector2& b) {
+    return glm::length(a - b);
+}
 inline Vector2 Normalized(const Vector2& v) {
     float m = glm::length(v);
     return m > 1e-5f ? v / m : Vector2(0.0f);
@@ -132,16 +175,22 @@ inline Vector2 ClampMagnitude(const Vector2& v, float maxLength) {
     float sq = glm::dot(v, v);
     return sq > maxLength * maxLength ? v / std::sqrt(sq) * maxLength : v;
 }
-inline Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+inline Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
+    return a + (b - a) * Mathf::Clamp01(t);
+}
 float Angle(const Vector2& from, const Vector2& to);
 float SignedAngle(const Vector2& from, const Vector2& to);
 } // namespace Vec2
 
 namespace Quat {
-inline Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion Identity() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 // Rotation by z degrees about Z, then x about X, then y about Y.
 Quaternion Euler(float x, float y, float z);
-inline Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
+inline Quaternion Euler(const Vector3& e) {
+    return Euler(e.x, e.y, e.z);
+}
 // Euler angles of q, each read back in [0, 360).
 Vector3 EulerAngles(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
@@ -154,8 +203,12 @@ Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta);
 Quaternion Inverse(const Quaternion& q);
 float Angle(const Quaternion& a, const Quaternion& b);
-inline float Dot(const Quaternion& a, const Quaternion& b) { return glm::dot(a, b); }
-inline Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
+inline float Dot(const Quaternion& a, const Quaternion& b) {
+    return glm::dot(a, b);
+}
+inline Vector3 Rotate(const Quaternion& q, const Vector3& v) {
+    return q * v;
+}
 } // namespace Quat
 
 struct Color {
@@ -191,7 +244,9 @@ struct Rect {
     Vector2 position() const { return {x, y}; }
     Vector2 size() const { return {width, height}; }
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool Contains(const Vector2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool Contains(const Vector2& p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     bool Overlaps(const Rect& o) const {
         return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
     }
@@ -242,7 +297,8 @@ struct Plane {
     Vector3 normal{0, 1, 0};
     float distance = 0; // plane is dot(normal, p) + distance = 0
     Plane() = default;
-    Plane(const Vector3& n, const Vector3& point) : normal(Vec3::Normalized(n)), distance(-Vec3::Dot(normal, point)) {}
+    Plane(const Vector3& n, const Vector3& point)
+        : normal(Vec3::Normalized(n)), distance(-Vec3::Dot(normal, point)) {}
     Plane(const Vector3& n, float d) : normal(Vec3::Normalized(n)), distance(d) {}
     float GetDistanceToPoint(const Vector3& p) const { return Vec3::Dot(normal, p) + distance; }
     bool GetSide(const Vector3& p) const { return GetDistanceToPoint(p) > 0.0f; }

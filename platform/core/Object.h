@@ -28,21 +28,21 @@ protected:
 };
 
 // Weak handle to an Object-derived target; empty once the target was destroyed.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Reset(p); }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) {
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& o) {
         Reset(o.Get());
     }
 
     void Reset(T* p = nullptr) {
         m_ptr = p;
-        if (p) m_life = static_cast<const Object*>(p)->life();
-        else m_life.reset();
+        if (p)
+            m_life = static_cast<const Object*>(p)->life();
+        else
+            m_life.reset();
     }
     T* Get() const {
         if (!m_ptr) return nullptr;

@@ -11,9 +11,13 @@ std::mt19937& Engine() {
 }
 } // namespace
 
-void Random::InitState(uint32_t seed) { Engine().seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Engine().seed(seed);
+}
 
-float Random::value() { return std::uniform_real_distribution<float>(0.0f, std::nextafter(1.0f, 2.0f))(Engine()); }
+float Random::value() {
+    return std::uniform_real_distribution<float>(0.0f, std::nextafter(1.0f, 2.0f))(Engine());
+}
 
 float Random::Range(float min, float max) {
     if (max < min) std::swap(min, max);
@@ -47,6 +51,8 @@ Vector2 Random::insideUnitCircle() {
     }
 }
 
-Quaternion Random::rotation() { return Quat::Euler(Range(0.0f, 360.0f), Range(0.0f, 360.0f), Range(0.0f, 360.0f)); }
+Quaternion Random::rotation() {
+    return Quat::Euler(Range(0.0f, 360.0f), Range(0.0f, 360.0f), Range(0.0f, 360.0f));
+}
 
 } // namespace sky

@@ -14,9 +14,9 @@ enum class WaitKind { None, Frame, FixedStep, Seconds, RealSeconds, Until, EndOf
 
 struct WaitRequest {
     WaitKind kind = WaitKind::None;
-    double amount = 0;            // seconds (Seconds, RealSeconds)
-    std::function<bool()> until;  // Until
-    uint64_t routine = 0;         // Routine
+    double amount = 0;           // seconds (Seconds, RealSeconds)
+    std::function<bool()> until; // Until
+    uint64_t routine = 0;        // Routine
 };
 
 class Routine {
@@ -24,7 +24,9 @@ public:
     struct promise_type {
         WaitRequest wait;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -64,7 +66,9 @@ private:
 struct WaitAwaiter {
     WaitRequest request;
     bool await_ready() const noexcept { return request.kind == WaitKind::None; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) { h.promise().wait = std::move(request); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+        h.promise().wait = std::move(request);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -86,15 +90,27 @@ inline WaitAwaiter operator co_await(RoutineHandle h) {
 }
 
 namespace Wait {
-inline WaitAwaiter Frame() { return {{WaitKind::Frame, 0, {}, 0}}; }
-inline WaitAwaiter FixedStep() { return {{WaitKind::FixedStep, 0, {}, 0}}; }
-inline WaitAwaiter Seconds(double s) { return {{WaitKind::Seconds, s, {}, 0}}; }
-inline WaitAwaiter RealSeconds(double s) { return {{WaitKind::RealSeconds, s, {}, 0}}; }
-inline WaitAwaiter Until(std::function<bool()> f) { return {{WaitKind::Until, 0, std::move(f), 0}}; }
+inline WaitAwaiter Frame() {
+    return {{WaitKind::Frame, 0, {}, 0}};
+}
+inline WaitAwaiter FixedStep() {
+    return {{WaitKind::FixedStep, 0, {}, 0}};
+}
+inline WaitAwaiter Seconds(double s) {
+    return {{WaitKind::Seconds, s, {}, 0}};
+}
+inline WaitAwaiter RealSeconds(double s) {
+    return {{WaitKind::RealSeconds, s, {}, 0}};
+}
+inline WaitAwaiter Until(std::function<bool()> f) {
+    return {{WaitKind::Until, 0, std::move(f), 0}};
+}
 inline WaitAwaiter While(std::function<bool()> f) {
     return {{WaitKind::Until, 0, [f = std::move(f)] { return !f(); }, 0}};
 }
-inline WaitAwaiter EndOfFrame() { return {{WaitKind::EndOfFrame, 0, {}, 0}}; }
+inline WaitAwaiter EndOfFrame() {
+    return {{WaitKind::EndOfFrame, 0, {}, 0}};
+}
 } // namespace Wait
 
 } // namespace sky

@@ -17,12 +17,14 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayerRecursively(int layer) {
     m_layer = layer;
-    for (auto* c : m_children) c->SetLayerRecursively(layer);
+    for (auto* c : m_children)
+        c->SetLayerRecursively(layer);
 }
 
 SceneObject* SceneObject::root() {
     SceneObject* o = this;
-    while (o->m_parent) o = o->m_parent;
+    while (o->m_parent)
+        o = o->m_parent;
     return o;
 }
 
@@ -41,7 +43,8 @@ void CollectChanged(SceneObject* o, bool parentActive, std::vector<SceneObject*>
     bool now = compute(o, parentActive);
     if (now == current(o)) return;
     out.push_back(o);
-    for (auto* ch : o->children()) CollectChanged(ch, now, out, compute, current);
+    for (auto* ch : o->children())
+        CollectChanged(ch, now, out, compute, current);
 }
 } // namespace
 
@@ -57,11 +60,13 @@ void SceneObject::RefreshActive(bool) {
     if (changed.empty()) return;
     Engine& engine = Engine::Get();
     bool nowActive = !m_activeInHierarchy;
-    for (auto* o : changed) o->m_activeInHierarchy = nowActive;
+    for (auto* o : changed)
+        o->m_activeInHierarchy = nowActive;
     if (nowActive) {
         std::vector<Component*> comps;
         for (auto* o : changed)
-            for (auto& c : o->m_components) comps.push_back(c.get());
+            for (auto& c : o->m_components)
+                comps.push_back(c.get());
         for (auto* c : comps) {
             if (c->m_awoken || c->IsDestroying() || !c->m_object->m_activeInHierarchy) continue;
             engine.OnComponentActivated(c);
@@ -105,7 +110,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
                 auto* o = stack.back();
                 stack.pop_back();
                 o->m_scene = parent->m_scene;
-                for (auto* c : o->m_children) stack.push_back(c);
+                for (auto* c : o->m_children)
+                    stack.push_back(c);
             }
         }
     }
@@ -160,7 +166,8 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
 bool SceneObject::SendMessage(const std::string& handler, const std::any& arg) {
     bool any = false;
     std::vector<Component*> comps;
-    for (auto& c : m_components) comps.push_back(c.get());
+    for (auto& c : m_components)
+        comps.push_back(c.get());
     for (auto* c : comps)
         if (!c->IsDestroying() && c->CallHandler(handler, arg)) any = true;
     return any;
@@ -169,7 +176,8 @@ bool SceneObject::SendMessage(const std::string& handler, const std::any& arg) {
 bool SceneObject::BroadcastMessage(const std::string& handler, const std::any& arg) {
     bool any = SendMessage(handler, arg);
     auto kids = m_children;
-    for (auto* ch : kids) any = ch->BroadcastMessage(handler, arg) || any;
+    for (auto* ch : kids)
+        any = ch->BroadcastMessage(handler, arg) || any;
     return any;
 }
 

@@ -47,45 +47,39 @@ public:
     SceneObject* FindDeep(const std::string& name) const;
     int scene() const { return m_scene; }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         Attach(std::move(c));
         return raw;
     }
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (auto& c : m_components)
             if (!c->IsDestroying())
                 if (auto p = dynamic_cast<T*>(c.get())) return p;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : m_components)
             if (!c->IsDestroying())
                 if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
         return out;
     }
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !m_activeInHierarchy) return nullptr;
         if (auto p = GetComponent<T>()) return p;
         for (auto* ch : m_children)
             if (auto p = ch->GetComponentInChildren<T>(includeInactive)) return p;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (const SceneObject* o = this; o; o = o->m_parent)
             if (auto p = o->GetComponent<T>()) return p;
         return nullptr;
@@ -103,13 +97,13 @@ private:
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool fromParentChange);
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy) return;
         for (auto& c : m_components)
             if (!c->IsDestroying())
                 if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
-        for (auto* ch : m_children) ch->CollectInChildren<T>(out, includeInactive);
+        for (auto* ch : m_children)
+            ch->CollectInChildren<T>(out, includeInactive);
     }
 
     std::string m_name;
@@ -126,16 +120,13 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return m_object->GetComponent<T>();
 }
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_object->GetComponentInChildren<T>(includeInactive);
 }
-template <class T>
-T* Component::GetComponentInParent() const {
+template <class T> T* Component::GetComponentInParent() const {
     return m_object->GetComponentInParent<T>();
 }
 

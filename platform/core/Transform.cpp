@@ -11,9 +11,13 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Transform* Transform::root() { return &m_owner->root()->transform(); }
+Transform* Transform::root() {
+    return &m_owner->root()->transform();
+}
 
-int Transform::childCount() const { return static_cast<int>(m_owner->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(m_owner->children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& ch = m_owner->children();
@@ -45,13 +49,15 @@ Vector3 Transform::position() const {
 
 Quaternion Transform::rotation() const {
     Quaternion q = m_localRotation;
-    for (const Transform* t = parent(); t; t = t->parent()) q = t->m_localRotation * q;
+    for (const Transform* t = parent(); t; t = t->parent())
+        q = t->m_localRotation * q;
     return q;
 }
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = m_localScale;
-    for (const Transform* t = parent(); t; t = t->parent()) s *= t->m_localScale;
+    for (const Transform* t = parent(); t; t = t->parent())
+        s *= t->m_localScale;
     return s;
 }
 
@@ -89,7 +95,8 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
     Vector3 r = m_localRotation * (m_localScale * v);
-    for (const Transform* t = parent(); t; t = t->parent()) r = t->m_localRotation * (t->m_localScale * r);
+    for (const Transform* t = parent(); t; t = t->parent())
+        r = t->m_localRotation * (t->m_localScale * r);
     return r;
 }
 
@@ -112,13 +119,17 @@ void Transform::Translate(const Vector3& d, Space space) {
 
 void Transform::Rotate(const Vector3& euler, Space space) {
     Quaternion q = Quat::Euler(euler);
-    if (space == Space::Self) SetLocalRotation(glm::normalize(m_localRotation * q));
-    else SetRotation(glm::normalize(q * rotation()));
+    if (space == Space::Self)
+        SetLocalRotation(glm::normalize(m_localRotation * q));
+    else
+        SetRotation(glm::normalize(q * rotation()));
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space space) {
-    if (space == Space::Self) SetLocalRotation(glm::normalize(m_localRotation * Quat::AngleAxis(angle, axis)));
-    else SetRotation(glm::normalize(Quat::AngleAxis(angle, axis) * rotation()));
+    if (space == Space::Self)
+        SetLocalRotation(glm::normalize(m_localRotation * Quat::AngleAxis(angle, axis)));
+    else
+        SetRotation(glm::normalize(Quat::AngleAxis(angle, axis) * rotation()));
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {

@@ -1,0 +1,206 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace sky;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+struct Recorder : Component {
+    std::string id;
+    explicit Recorder(std::string i = "r") : id(std::move(i)) {}
+    void Awake() override { g_calls.push_back(id + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
+    void Start() override { g_calls.push_back(id + ".Start"); }
+    void Update() override { g_calls.push_back(id + ".Update"); }
+    void FixedUpdate() override { g_calls.push_back(id + ".FixedUpdate"); }
+    void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    Engine engine;
+};
+
+TEST_F(LifecycleTest, AddingToActiveObjectRunsAwakeAndEnableAtOnceThenStartBeforeFirstUpdate) {
+    auto* o = SceneObject::Create("o");
+    o->AddComponent<Recorder>("a");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    g_calls.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, EnableAndDisableHooksRunSynchronouslyThroughTheHierarchy) {
+    auto* root = SceneObject::Create("root");
+    auto* child = SceneObject::Create("child", root);
+    auto* grandChild = SceneObject::Create("grandChild", child);
+    root->AddComponent<Recorder>("root");
+    grandChild->AddComponent<Recorder>("gc");
+    g_calls.clear();
+
+    root->SetActive(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"root.OnDisable", "gc.OnDisable"}));
+    EXPECT_FALSE(grandChild->activeInHierarchy());
+    EXPECT_TRUE(grandChild->activeSelf());
+    g_calls.clear();
+
+    // A child switched off stays off when its parent comes back.
+    child->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"root.OnEnable"}));
+    g_calls.clear();
+    child->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"gc.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, AwakeWaitsForFirstActivationAndStartSeesSetUpDoneAfterActivation) {
+    struct Pooled : Component {
+        int configured = 0, seenAtStart = -1;
+        void Start() override { seenAtStart = configured; }
+        void Update() override {}
+    };
+    auto* o = SceneObject::Create("o");
+    o->SetActive(false);
+    auto* p = o->AddComponent<Pooled>();
+    auto* r = o->AddComponent<Recorder>("r");
+    (void)r;
+    EXPECT_TRUE(g_calls.empty());
+    o->SetActive(true);
+    p->configured = 7; // set-up between activation and the first update
+    engine.Frame(0.01f);
+    EXPECT_EQ(p->seenAtStart, 7);
+    EXPECT_EQ(g_calls.front(), "r.Awake");
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsItsObjectActive) {
+    auto* o = SceneObject::Create("o");
+    auto* r = o->AddComponent<Recorder>("r");
+    engine.Frame(0.01f);
+    g_calls.clear();
+    r->SetEnabled(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable"}));
+    g_calls.clear();
+    engine.Frame(0.01f);
+    EXPECT_TRUE(g_calls.empty());
+    r->SetEnabled(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsThenReadEmpty) {
+    struct Killer : Component {
+        SceneObject* victim = nullptr;
+        bool victimAliveAfterCall = false;
+        void Update() override {
+            if (!victim) return;
+            Destroy(victim);
+            victimAliveAfterCall = victim->name() == "victim" && !victim->activeInHierarchy();
+            victim = nullptr;
+        }
+    };
+    auto* victim = SceneObject::Create("victim");
+    auto* child = SceneObject::Create("child", victim);
+    Ref<Recorder> ref = child->AddComponent<Recorder>("c");
+    Ref<SceneObject> objRef = victim;
+    auto* killer = SceneObject::Create("killer")->AddComponent<Killer>();
+    killer->victim = victim;
+    engine.Frame(0.01f);
+    EXPECT_TRUE(killer->victimAliveAfterCall);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(objRef);
+    EXPECT_TRUE(objRef.IsDestroyedTarget());
+    EXPECT_EQ(g_calls.back(), "c.OnDestroy");
+    EXPECT_EQ(engine.FindObjectByName("victim"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyHappensAfterItsGameTime) {
+    auto* o = SceneObject::Create("o");
+    Ref<SceneObject> ref = o;
+    engine.Destroy(o, 0.5f);
+    for (int i = 0; i < 20; ++i)
+        engine.Frame(0.02f);
+    EXPECT_TRUE(ref);
+    for (int i = 0; i < 6; ++i)
+        engine.Frame(0.02f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, ExecutionOrderRunsLowerFirstAndTiesKeepCreationOrder) {
+    struct Early : Recorder {
+        using Recorder::Recorder;
+        int ExecutionOrder() const override { return -100; }
+    };
+    struct Late : Recorder {
+        using Recorder::Recorder;
+        int ExecutionOrder() const override { return 100; }
+    };
+    SceneObject::Create("a")->AddComponent<Recorder>("a");
+    SceneObject::Create("late")->AddComponent<Late>("late");
+    SceneObject::Create("b")->AddComponent<Recorder>("b");
+    SceneObject::Create("early")->AddComponent<Early>("early");
+    engine.Frame(0.01f);
+    std::vector<std::string> updates;
+    for (auto& c : g_calls)
+        if (c.ends_with(".Update")) updates.push_back(c);
+    EXPECT_EQ(updates, (std::vector<std::string>{"early.Update", "a.Update", "b.Update", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, ComponentLookupsAcrossTheHierarchy) {
+    auto* root = SceneObject::Create("root");
+    auto* mid = SceneObject::Create("mid", root);
+    auto* leaf = SceneObject::Create("leaf", mid);
+    auto* r = root->AddComponent<Recorder>("root");
+    auto* l = leaf->AddComponent<Recorder>("leaf");
+    EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), l);
+    EXPECT_EQ(mid->GetComponentInParent<Recorder>(), r);
+    EXPECT_EQ(mid->GetComponentInChildren<Recorder>(), l);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 2u);
+    EXPECT_EQ(root->FindPath("mid/leaf"), leaf);
+    EXPECT_EQ(root->FindPath("mid/nothing"), nullptr);
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 1u);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
+    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 2u);
+}
+
+TEST_F(LifecycleTest, SendMessageCallsNamedHandlersWithTheArgument) {
+    struct Listener : Component {
+        int got = 0;
+        void Awake() override {
+            SetHandler("OnHit", [this](const std::any& a) { got += std::any_cast<int>(a); });
+        }
+    };
+    auto* o = SceneObject::Create("o");
+    auto* a = o->AddComponent<Listener>();
+    auto* b = o->AddComponent<Listener>();
+    EXPECT_TRUE(o->SendMessage("OnHit", 5));
+    EXPECT_FALSE(o->SendMessage("Unknown"));
+    EXPECT_EQ(a->got, 5);
+    EXPECT_EQ(b->got, 5);
+}
+
+TEST_F(LifecycleTest, HookExceptionsAreLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    LogCapture log;
+    SceneObject::Create("t")->AddComponent<Thrower>();
+    auto* r = SceneObject::Create("r")->AddComponent<Recorder>("r");
+    (void)r;
+    engine.Frame(0.01f);
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "boom"));
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "r.Update"), g_calls.end());
+}
+
+} // namespace
