@@ -28,8 +28,7 @@ enum class StatsList : int {
     SpecialStat3 = 20,
 };
 
-template <>
-struct sky::EnumMembers<StatsList> {
+template <> struct sky::EnumMembers<StatsList> {
     using E = StatsList;
     static constexpr std::pair<E, std::string_view> list[] = {
         {E::none, "none"},

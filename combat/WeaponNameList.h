@@ -36,19 +36,38 @@ enum class WeaponNameList : int {
     PlasmaBlades = 25,
 };
 
-template <>
-struct sky::EnumMembers<WeaponNameList> {
+template <> struct sky::EnumMembers<WeaponNameList> {
     using E = WeaponNameList;
     static constexpr std::pair<E, std::string_view> list[] = {
-        {E::SuperKick, "SuperKick"}, {E::Ability, "Ability"},         {E::Any, "Any"},
-        {E::None, "None"},           {E::Fists, "Fists"},             {E::Baton, "Baton"},
-        {E::Bat, "Bat"},             {E::SmallKnife, "SmallKnife"},   {E::Crowbar, "Crowbar"},
-        {E::GolfClub, "GolfClub"},   {E::Knife, "Knife"},             {E::Axe, "Axe"},
-        {E::Glock, "Glock"},         {E::Magnum, "Magnum"},           {E::DesertEagle, "DesertEagle"},
-        {E::Ak74, "Ak74"},           {E::M4A1, "M4A1"},               {E::PKM, "PKM"},
-        {E::Shotgun, "Shotgun"},     {E::ShortShotgun, "ShortShotgun"}, {E::SPAS, "SPAS"},
-        {E::Uzi, "Uzi"},             {E::Launcher, "Launcher"},       {E::Blaster, "Blaster"},
-        {E::Lasergun, "Lasergun"},   {E::Railgun, "Railgun"},         {E::FLASH, "FLASH"},
-        {E::RPG, "RPG"},             {E::Minigun, "Minigun"},         {E::PlasmaBlades, "PlasmaBlades"},
+        {E::SuperKick, "SuperKick"},
+        {E::Ability, "Ability"},
+        {E::Any, "Any"},
+        {E::None, "None"},
+        {E::Fists, "Fists"},
+        {E::Baton, "Baton"},
+        {E::Bat, "Bat"},
+        {E::SmallKnife, "SmallKnife"},
+        {E::Crowbar, "Crowbar"},
+        {E::GolfClub, "GolfClub"},
+        {E::Knife, "Knife"},
+        {E::Axe, "Axe"},
+        {E::Glock, "Glock"},
+        {E::Magnum, "Magnum"},
+        {E::DesertEagle, "DesertEagle"},
+        {E::Ak74, "Ak74"},
+        {E::M4A1, "M4A1"},
+        {E::PKM, "PKM"},
+        {E::Shotgun, "Shotgun"},
+        {E::ShortShotgun, "ShortShotgun"},
+        {E::SPAS, "SPAS"},
+        {E::Uzi, "Uzi"},
+        {E::Launcher, "Launcher"},
+        {E::Blaster, "Blaster"},
+        {E::Lasergun, "Lasergun"},
+        {E::Railgun, "Railgun"},
+        {E::FLASH, "FLASH"},
+        {E::RPG, "RPG"},
+        {E::Minigun, "Minigun"},
+        {E::PlasmaBlades, "PlasmaBlades"},
     };
 };
