@@ -1,0 +1,50 @@
+#pragma once
+// Owner of the game-event bus: forwards each event at once to the current task of every active quest and
+// to every active achievement.
+
+#include "platform/core/Component.h"
+#include "quests/IEvent.h"
+
+#include <memory>
+#include <vector>
+
+class Qwest;
+class Achievement;
+
+class GameEventManager : public sky::Component {
+public:
+    class GameEvent final : public IEvent {
+    public:
+        void PlayerDeadEvent(DethType type) override;
+        void NpcKilledEvent(const sky::Vector3& position, Faction npcFaction, HitEntity* victim,
+                            HitEntity* killer) override;
+        void PickedQwestItemEvent(const sky::Vector3& position, QwestPickupType pickupType,
+                                  BaseTask* relatedTask) override;
+        void PointReachedEvent(const sky::Vector3& position, BaseTask* task) override;
+        void PointReachedByVehicleEvent(const sky::Vector3& position, BaseTask* task,
+                                        DrivableVehicle* vehicle) override;
+        void GetIntoVehicleEvent(DrivableVehicle* vehicle) override;
+        void GetOutVehicleEvent(DrivableVehicle* vehicle) override;
+        void PickUpCollectionEvent(const std::string& collectionName) override;
+        void GetLevelEvent(int level) override;
+        void GetShopEvent() override;
+        void VehicleDrawingEvent(DrivableVehicle* vehicle) override;
+        void BuyItemEvent(GameItem* item) override;
+    };
+
+    GameEventManager();
+    ~GameEventManager() override;
+    // Throws "GameEventManager is not initialized" while none is registered.
+    static GameEventManager& Instance();
+    static GameEventManager* Find() { return s_instance; }
+
+    IEvent& Event() { return *m_event; }
+
+    std::vector<Qwest*> ActiveQwests;
+    Qwest* CurrentTimeQwest = nullptr;
+    std::vector<Achievement*> activeAchievements;
+
+private:
+    static GameEventManager* s_instance;
+    std::unique_ptr<GameEvent> m_event;
+};
