@@ -10,17 +10,6 @@
 
 namespace sky {
 
-namespace {
-// Copies pixels between images of any size (nearest sample); a sizeless source leaves the target as is.
-void CopyImage(const RenderTexture& src, RenderTexture& dst) {
-    if (!src.hasPixels()) return;
-    dst.AllocatePixels();
-    for (int y = 0; y < dst.height(); ++y)
-        for (int x = 0; x < dst.width(); ++x)
-            dst.SetPixel(x, y, src.GetPixel(x * src.width() / dst.width(), y * src.height() / dst.height()));
-}
-} // namespace
-
 Rect Camera::pixelRect() const {
     float w = targetTexture ? float(targetTexture->width()) : float(Screen::width());
     float h = targetTexture ? float(targetTexture->height()) : float(Screen::height());
@@ -122,14 +111,14 @@ void Camera::Render(RenderTexture* source, RenderTexture* destination) {
     for (ImageEffect* e : gameObject()->GetComponents<ImageEffect>())
         if (e->isActiveAndEnabled()) effects.push_back(e);
     if (effects.empty()) {
-        if (source && destination && source != destination) CopyImage(*source, *destination);
+        if (source && destination && source != destination) destination->CopyFrom(*source);
         return;
     }
     int w = source ? source->width() : pixelWidth();
     int h = source ? source->height() : pixelHeight();
     bool pixels = source && source->hasPixels();
     RenderTexture frame(w, h, pixels);
-    if (source) CopyImage(*source, frame);
+    if (source) frame.CopyFrom(*source);
     for (size_t i = 0; i < effects.size(); ++i) {
         RenderTexture out(w, h, pixels);
         // Ref: an effect may destroy another effect (or itself) while it runs.
@@ -139,7 +128,7 @@ void Camera::Render(RenderTexture* source, RenderTexture* destination) {
             frame = std::move(out);
         }
     }
-    if (destination) CopyImage(frame, *destination);
+    if (destination) destination->CopyFrom(frame);
 }
 
 Camera* Camera::main() {

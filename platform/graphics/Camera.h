@@ -67,6 +67,7 @@ public:
     void OnDisable() override;
 
 private:
+    friend class SoftwareRenderer;
     Vector3 ToViewLocal(const Vector3& world) const;
     Vector3 FromViewLocal(const Vector3& local) const;
     // Half extents of the view at distance 1 (perspective) or in world units (orthographic).

@@ -29,9 +29,14 @@ struct GraphicsState {
     float fogStartDistance = 0.0f, fogEndDistance = 300.0f, fogDensity = 0.01f;
     std::shared_ptr<Material> skybox;
 
-    int qualityLevel = -1; // -1: the last level, set on first read
+    std::vector<std::string> qualityNames{"Level 0", "Level 1", "Level 2", "Level 3", "Level 4",
+                                          "Level 5", "Low",     "Mid",     "High",    "Ultra"};
+    int qualityLevel = 9;
+    Event<int> qualityChanged;
     int shaderMaximumLOD = -1;
-    bool quitRequested = false;
+
+    int blitCount = 0;
+    const Material* lastBlitMaterial = nullptr;
 
     // The running engine's state, or a process-wide one when no engine exists.
     static GraphicsState& Current();

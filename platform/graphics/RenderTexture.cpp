@@ -50,4 +50,12 @@ void RenderTexture::Fill(Color32 c) {
     std::fill(m_pixels.begin(), m_pixels.end(), c);
 }
 
+void RenderTexture::CopyFrom(const RenderTexture& src) {
+    if (!src.hasPixels() || &src == this) return;
+    AllocatePixels();
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x)
+            SetPixel(x, y, src.GetPixel(x * src.m_width / m_width, y * src.m_height / m_height));
+}
+
 } // namespace sky

@@ -32,6 +32,8 @@ public:
     Color32 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color32 c);
     void Fill(Color32 c);
+    // Nearest-sample copy of `src` scaled to this size; a source without pixels leaves this as it is.
+    void CopyFrom(const RenderTexture& src);
     const std::vector<Color32>& pixels() const { return m_pixels; }
     std::vector<Color32>& pixels() { return m_pixels; }
 

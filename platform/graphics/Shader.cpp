@@ -1,0 +1,55 @@
+#include "platform/graphics/Shader.h"
+
+#include "platform/graphics/GraphicsState.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace sky {
+
+namespace {
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<Shader>> shaders;
+    Registry() {
+        for (const char* n : {"Standard", "Diffuse", "VertexLit", "Unlit/Color", "Sprites/Default"})
+            shaders.emplace(n, std::make_unique<Shader>(n, 100));
+    }
+};
+Registry& Shaders() {
+    static Registry r;
+    return r;
+}
+} // namespace
+
+Shader* Shader::Find(const std::string& name) {
+    auto& r = Shaders();
+    std::lock_guard lock(r.mutex);
+    auto it = r.shaders.find(name);
+    return it == r.shaders.end() ? nullptr : it->second.get();
+}
+
+Shader* Shader::Register(const std::string& name, int lod) {
+    auto& r = Shaders();
+    std::lock_guard lock(r.mutex);
+    auto& slot = r.shaders[name];
+    if (!slot) slot = std::make_unique<Shader>(name, lod);
+    return slot.get();
+}
+
+bool Shader::isSupported() const {
+    int global = globalMaximumLOD();
+    if (global >= 0 && m_lod > global) return false;
+    return maximumLOD < 0 || m_lod <= maximumLOD;
+}
+
+int Shader::globalMaximumLOD() {
+    return GraphicsState::Current().shaderMaximumLOD;
+}
+
+void Shader::SetGlobalMaximumLOD(int lod) {
+    GraphicsState::Current().shaderMaximumLOD = lod;
+}
+
+} // namespace sky
