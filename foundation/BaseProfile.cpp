@@ -1,0 +1,104 @@
+#include "foundation/BaseProfile.h"
+
+#include "character/PlayerInfoManager.h"
+#include "character/StatsList.h"
+#include "city/FactionsManager.h"
+#include "combat/WeaponNameList.h"
+#include "foundation/SystemSettingsList.h"
+#include "items/GarageManager.h"
+#include "items/PlayerStoreProfile.h"
+#include "items/ShopManager.h"
+#include "platform/core/Log.h"
+#include "quests/QwestProfileList.h"
+#if __has_include("foundation/DataMaster.h")
+#include "foundation/DataMaster.h"
+#define SKYLINE_HAS_DATA_MASTER 1
+#endif
+
+namespace {
+
+template <class E> void ClearMemberKeys() {
+    for (auto& [value, name] : sky::EnumAll<E>())
+        BaseProfile::ClearValue(std::string(name));
+}
+
+} // namespace
+
+std::any BaseProfile::ReadAny(const std::string& key, ReadStatus& status) {
+    std::string text = sky::Prefs::GetString(Prefixed(key));
+    std::any value;
+    try {
+        value = OrvaneSerializier::JSONDeserialize(text);
+    } catch (const sky::JsonError&) {
+        status = ReadStatus::Unparsable;
+        return {};
+    }
+    status = value.has_value() ? ReadStatus::Ok : ReadStatus::Nothing;
+    return value;
+}
+
+void BaseProfile::LogLoadError(const std::string& key) {
+    sky::Log::InfoFormat("BaseProfile: Error loading value with key = {0}", Prefixed(key));
+}
+
+void BaseProfile::ClearArray(const std::string& key) {
+    int32_t length = ArrayLength(key);
+    if (length == 0) return;
+    for (int32_t i = 0; i < length; ++i)
+        ClearValue(key + std::to_string(i));
+    StoreValue(int32_t{0}, key + ArrayLengthInteline);
+}
+
+bool BaseProfile::HasKey(const std::string& key) {
+    return sky::Prefs::HasKey(Prefixed(key));
+}
+
+void BaseProfile::ClearValue(const std::string& key) {
+    sky::Prefs::DeleteKey(Prefixed(key));
+}
+
+void BaseProfile::ClearProfile() {
+    sky::Prefs::DeleteAll();
+    sky::Prefs::Flush();
+}
+
+void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
+    // One batch: a crash part-way through leaves the profile as it was, and the end of the batch is durable.
+    sky::Prefs::Batch batch;
+    ClearMemberKeys<StatsList>();
+    ClearMemberKeys<WeaponNameList>();
+    ClearMemberKeys<QwestProfileList>();
+    ClearValue("SkipTraining");
+    ShopManager::ClearBI(false);
+    PlayerStoreProfile::ClearLoadout();
+    FactionsManager::ClearPlayerRelations();
+    PlayerInfoManager::ClearPlayerInfo();
+    GarageManager::ClearGarageInfo();
+#ifdef SKYLINE_HAS_DATA_MASTER
+    DataMaster::DeleteAllPropertys();
+#endif
+}
+
+float BaseProfile::SoundVolume() {
+    return static_cast<float>(ResolveValue<double>(sky::EnumName(SystemSettingsList::SoundVolume), 1.0));
+}
+
+void BaseProfile::SetSoundVolume(float value) {
+    StoreValue(static_cast<double>(value), sky::EnumName(SystemSettingsList::SoundVolume));
+}
+
+float BaseProfile::MusicVolume() {
+    return ResolveValue<float>(sky::EnumName(SystemSettingsList::MusicVolume), 1.0f);
+}
+
+void BaseProfile::SetMusicVolume(float value) {
+    StoreValue(value, sky::EnumName(SystemSettingsList::MusicVolume));
+}
+
+bool BaseProfile::SkipTraining() {
+    return ResolveValue<bool>("SkipTraining", false);
+}
+
+void BaseProfile::SetSkipTraining(bool value) {
+    StoreValue(value, "SkipTraining");
+}

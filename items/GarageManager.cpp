@@ -1,0 +1,7 @@
+#include "items/GarageManager.h"
+
+#include "foundation/BaseProfile.h"
+
+void GarageManager::ClearGarageInfo() {
+    BaseProfile::ClearValue(MainVehicleKey);
+}

@@ -1,0 +1,7 @@
+#include "items/PlayerStoreProfile.h"
+
+#include "foundation/BaseProfile.h"
+
+void PlayerStoreProfile::ClearLoadout() {
+    BaseProfile::ClearValue(LoadoutKey);
+}

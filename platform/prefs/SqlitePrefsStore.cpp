@@ -1,0 +1,175 @@
+#include "platform/prefs/SqlitePrefsStore.h"
+
+#include "platform/core/Log.h"
+
+#include <sqlite3.h>
+
+namespace sky {
+
+namespace {
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            throw PrefsStoreError(std::string("prefs: cannot prepare statement: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return m_stmt; }
+    // Leaves the statement ready for its next use.
+    void Reset() const {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+} // namespace
+
+struct SqlitePrefsStore::Impl {
+    sqlite3* db = nullptr;
+    bool inTransaction = false;
+    std::unique_ptr<Statement> get, set, del, delAll, keys;
+
+    void Exec(const char* sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string msg = err ? err : sqlite3_errmsg(db);
+            sqlite3_free(err);
+            throw PrefsStoreError("prefs: " + msg);
+        }
+    }
+    // Writes gather in one transaction until the next flush.
+    void BeginWrite() {
+        if (inTransaction) return;
+        Exec("BEGIN IMMEDIATE");
+        inTransaction = true;
+    }
+    bool Step(const Statement& s, const char* what) {
+        int rc = sqlite3_step(s.get());
+        bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+        if (!ok) Log::Error(std::string("prefs: ") + what + " failed: " + sqlite3_errmsg(db));
+        return ok;
+    }
+};
+
+SqlitePrefsStore::SqlitePrefsStore(const std::string& path) : m_impl(std::make_unique<Impl>()), m_path(path) {
+    auto& d = *m_impl;
+    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string msg = d.db ? sqlite3_errmsg(d.db) : "out of memory";
+        sqlite3_close(d.db);
+        throw PrefsStoreError("prefs: cannot open " + path + ": " + msg);
+    }
+    try {
+        sqlite3_busy_timeout(d.db, 2000);
+        d.Exec("PRAGMA journal_mode=WAL");
+        // FULL syncs the log at every commit: a returned flush is on the disk, not only in the page cache.
+        d.Exec("PRAGMA synchronous=FULL");
+        d.Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)");
+        d.get = std::make_unique<Statement>(d.db, "SELECT value FROM prefs WHERE key = ?1");
+        d.set = std::make_unique<Statement>(
+            d.db, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
+        d.del = std::make_unique<Statement>(d.db, "DELETE FROM prefs WHERE key = ?1");
+        d.delAll = std::make_unique<Statement>(d.db, "DELETE FROM prefs");
+        d.keys = std::make_unique<Statement>(d.db, "SELECT key FROM prefs ORDER BY key");
+    } catch (...) {
+        d.get.reset();
+        d.set.reset();
+        d.del.reset();
+        d.delAll.reset();
+        d.keys.reset();
+        sqlite3_close(d.db);
+        throw;
+    }
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    Flush();
+    auto& d = *m_impl;
+    d.get.reset();
+    d.set.reset();
+    d.del.reset();
+    d.delAll.reset();
+    d.keys.reset();
+    sqlite3_close(d.db);
+}
+
+std::optional<PrefValue> SqlitePrefsStore::Get(const std::string& key) const {
+    auto& s = *m_impl->get;
+    sqlite3_bind_text(s.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::optional<PrefValue> out;
+    if (sqlite3_step(s.get()) == SQLITE_ROW) {
+        if (sqlite3_column_type(s.get(), 0) == SQLITE_INTEGER) {
+            out = static_cast<int64_t>(sqlite3_column_int64(s.get(), 0));
+        } else {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+            int n = sqlite3_column_bytes(s.get(), 0);
+            out = std::string(text ? text : "", static_cast<size_t>(n));
+        }
+    }
+    s.Reset();
+    return out;
+}
+
+void SqlitePrefsStore::Set(const std::string& key, const PrefValue& value) {
+    auto& d = *m_impl;
+    d.BeginWrite();
+    auto& s = *d.set;
+    sqlite3_bind_text(s.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (auto* i = std::get_if<int64_t>(&value))
+        sqlite3_bind_int64(s.get(), 2, *i);
+    else {
+        auto& text = std::get<std::string>(value);
+        sqlite3_bind_text(s.get(), 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    d.Step(s, "write");
+    s.Reset();
+}
+
+bool SqlitePrefsStore::Has(const std::string& key) const {
+    return Get(key).has_value();
+}
+
+void SqlitePrefsStore::Delete(const std::string& key) {
+    auto& d = *m_impl;
+    d.BeginWrite();
+    auto& s = *d.del;
+    sqlite3_bind_text(s.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    d.Step(s, "delete");
+    s.Reset();
+}
+
+void SqlitePrefsStore::DeleteAll() {
+    auto& d = *m_impl;
+    d.BeginWrite();
+    d.Step(*d.delAll, "delete all");
+    d.delAll->Reset();
+}
+
+void SqlitePrefsStore::Flush() {
+    auto& d = *m_impl;
+    if (!d.inTransaction) return;
+    d.inTransaction = false;
+    try {
+        d.Exec("COMMIT");
+    } catch (const PrefsStoreError& e) {
+        Log::Error(e.what());
+        sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+std::vector<std::string> SqlitePrefsStore::Keys() const {
+    std::vector<std::string> out;
+    auto& s = *m_impl->keys;
+    while (sqlite3_step(s.get()) == SQLITE_ROW)
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+    s.Reset();
+    return out;
+}
+
+} // namespace sky
