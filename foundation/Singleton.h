@@ -1,0 +1,62 @@
+#pragma once
+// Persistent singleton base: the first T found or made is kept across scene loads; later copies destroy
+// themselves. Once a registered T was destroyed (the app is quitting) `Instance` answers nothing.
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+
+#include <mutex>
+#include <string>
+#include <typeinfo>
+
+// The last "::"-separated part of a type's name ("Game::Foo" gives "Foo").
+std::string SingletonTypeName(const std::type_info& type);
+
+template <class T> class Singleton : public sky::Component {
+public:
+    static T* Instance() {
+        if (applicationIsQuitting) return nullptr;
+        std::lock_guard lock(_lock);
+        if (!_instance) {
+            if (T* found = sky::FindObjectOfType<T>()) {
+                _instance = found;
+            } else {
+                const std::string name = SingletonTypeName(typeid(T));
+                sky::SceneObject* made = nullptr;
+                T* component = nullptr;
+                if (sky::Engine::HasTemplate(name)) {
+                    made = sky::Instantiate(name);
+                    component = made->GetComponent<T>();
+                } else {
+                    made = sky::SceneObject::Create(name);
+                    component = made->AddComponent<T>();
+                }
+                made->SetName("(singleton) " + name);
+                _instance = component;
+            }
+        }
+        return _instance.Get();
+    }
+    // Asking makes one.
+    static bool InstanceExists() { return Instance() != nullptr; }
+
+    void Awake() override {
+        if (T* live = _instance.Get(); live && live != this) {
+            sky::Destroy(gameObject());
+            return;
+        }
+        _instance = static_cast<T*>(this);
+        sky::DontDestroyOnLoad(gameObject());
+    }
+    // Only the registered instance's end means the app is quitting; a discarded copy's does not.
+    void OnDestroy() override {
+        StopAllRoutines();
+        if (_instance.Get() == this) applicationIsQuitting = true;
+    }
+
+protected:
+    static inline sky::Ref<T> _instance;
+    static inline std::mutex _lock;
+    static inline bool applicationIsQuitting = false;
+};

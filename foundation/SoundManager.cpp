@@ -1,0 +1,6 @@
+#include "foundation/SoundManager.h"
+
+SoundManager& SoundManager::instance() {
+    static SoundManager manager;
+    return manager;
+}
