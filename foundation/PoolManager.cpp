@@ -1,0 +1,312 @@
+#include "foundation/PoolManager.h"
+
+#include "foundation/GameManager.h"
+#include "foundation/IInitable.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <stdexcept>
+
+sky::Ref<PoolManager> PoolManager::instance;
+
+PoolManager& PoolManager::Instance() {
+    PoolManager* p = instance.Get();
+    if (!p || p->IsDestroying()) throw std::runtime_error("PoolManager is not initialized");
+    return *p;
+}
+
+bool PoolManager::HasInstance() {
+    PoolManager* p = instance.Get();
+    return p && !p->IsDestroying();
+}
+
+void PoolManager::Awake() {
+    if (HasInstance()) return;
+    instance.Reset(this);
+    slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { DebugListing(); }, DebugListingPeriod);
+    autoFillUpdateProc = std::make_unique<SlowUpdateProc>([this] { AutoFill(); }, AutoFillPeriod);
+}
+
+void PoolManager::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+void PoolManager::FixedUpdate() {
+    // Ticked from the physics step, so refill and listing stand still while the game is paused.
+    if (autoFillUpdateProc) autoFillUpdateProc->ProceedOnFixedUpdate();
+    if (slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
+}
+
+// ---------------------------------------------------------------- pools
+
+sky::Template* PoolManager::ResolveTemplate(const std::string& name) const {
+    sky::Template* t = sky::Engine::Get().FindTemplate(name);
+    if (!t) throw std::invalid_argument("No template named " + name);
+    return t;
+}
+
+const PoolManager::PoolConfig* PoolManager::FindPool(const std::string& poolName) const {
+    auto it = poolConfigsByName.find(poolName);
+    return it == poolConfigsByName.end() ? nullptr : it->second.get();
+}
+
+int PoolManager::VacantCount(const std::string& poolName) const {
+    auto it = storage.find(poolName);
+    if (it == storage.end()) return 0;
+    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(),
+                                          [](const sky::Ref<sky::SceneObject>& r) { return bool(r); }));
+}
+
+void PoolManager::InitPoolingPrefab(const std::string& templateName, int initialCount) {
+    if (poolConfigsByName.count(templateName)) return;
+    if (templateName.find("(Clone)") != std::string::npos)
+        throw std::invalid_argument("Prefab based objects are only allowed");
+    PoolConfig config;
+    config.Prefab = ResolveTemplate(templateName);
+    config.InitialCount = initialCount;
+    if (sky::SceneObject* proto = config.Prefab->Prototype())
+        for (const auto& c : proto->components())
+            if (!c->IsDestroying() && dynamic_cast<IInitable*>(c.get()))
+                config.InitableComponents.emplace_back(typeid(*c));
+    InitCustomConfig(config);
+}
+
+void PoolManager::InitPoolingPrefab(const sky::SceneObject* prefab, int initialCount) {
+    if (!prefab) throw std::invalid_argument("No template given to the pool");
+    InitPoolingPrefab(prefab->name(), initialCount);
+}
+
+void PoolManager::InitPoolingPrefab(const sky::Component* prefabComponent, int initialCount) {
+    if (!prefabComponent) throw std::invalid_argument("No template given to the pool");
+    InitPoolingPrefab(prefabComponent->gameObject(), initialCount);
+}
+
+void PoolManager::InitCustomConfig(const PoolConfig& source) {
+    if (!source.Prefab) throw std::invalid_argument("No template given to the pool");
+    const std::string name = source.Prefab->name();
+    auto config = std::make_unique<PoolConfig>(source);
+    config->itemsInUse = 0;
+    config->initTypes.clear();
+    for (const auto& t : config->InitableComponents)
+        if (std::find(config->initTypes.begin(), config->initTypes.end(), t) == config->initTypes.end())
+            config->initTypes.push_back(t);
+
+    sky::SceneObject* wrapper = sky::SceneObject::Create(name + "_Pool", gameObject());
+    wrapper->transform().SetPosition(sky::Vec3::zero);
+    config->wrapper.Reset(wrapper);
+
+    auto& vacant = storage[name];
+    vacant.clear();
+    for (int i = 0; i < config->InitialCount; ++i)
+        MakeCopy(*config, vacant);
+    poolConfigsByName[name] = std::move(config);
+}
+
+void PoolManager::MakeCopy(PoolConfig& config, std::vector<sky::Ref<sky::SceneObject>>& vacant) {
+    sky::SceneObject* copy = sky::Engine::Get().Instantiate(config.Name());
+    if (!copy) throw std::runtime_error("Template " + config.Name() + " made no object");
+    copy->SetParent(config.Wrapper());
+    copy->transform().SetPosition(sky::Vec3::zero);
+    copy->SetActive(false);
+    ++TotalItemsCount;
+    vacant.emplace_back(copy);
+}
+
+int PoolManager::CompleteRequest(PoolFillRequest& request) {
+    PoolConfig& config = *request.Config;
+    auto& vacant = *request.VacantObjects;
+    if (config.itemsInUse >= config.MaximumCount) {
+        sky::Log::WarningFormat("PoolManager: pool, named {0} exceed maximum object count {1}", config.Name(),
+                                config.MaximumCount);
+        return 0;
+    }
+    auto total = [&] { return config.itemsInUse + static_cast<int>(vacant.size()); };
+    const int ceiling = std::min(config.MaximumCount, total() + 1);
+    int added = 0;
+    while (added < ceiling - total()) {
+        MakeCopy(config, vacant);
+        ++added;
+    }
+    return added;
+}
+
+void PoolManager::AutoFill() {
+    if (fillRequests.empty()) return;
+    PoolFillRequest& head = fillRequests.front();
+    head.ToFillCount -= CompleteRequest(head);
+    if (head.ToFillCount <= 0) fillRequests.pop_front();
+}
+
+// ---------------------------------------------------------------- take
+
+sky::SceneObject* PoolManager::GetFromPool(const std::string& templateName) {
+    return GetFromPool(templateName, sky::Vec3::zero, sky::Quat::Identity());
+}
+
+sky::SceneObject* PoolManager::GetFromPool(const std::string& templateName, const sky::Vector3& position,
+                                           const sky::Quaternion& rotation) {
+    InitPoolingPrefab(templateName, 2);
+    return GetFromPoolNotInitable(templateName, position, rotation);
+}
+
+sky::SceneObject* PoolManager::GetFromPool(const sky::SceneObject* prefab) {
+    return GetFromPool(prefab, sky::Vec3::zero, sky::Quat::Identity());
+}
+
+sky::SceneObject* PoolManager::GetFromPool(const sky::SceneObject* prefab, const sky::Vector3& position,
+                                           const sky::Quaternion& rotation) {
+    if (!prefab) throw std::invalid_argument("No template given to the pool");
+    return GetFromPool(prefab->name(), position, rotation);
+}
+
+sky::SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& poolName,
+                                                      const sky::Vector3& position,
+                                                      const sky::Quaternion& rotation) {
+    auto configIt = poolConfigsByName.find(poolName);
+    if (configIt == poolConfigsByName.end()) throw std::invalid_argument("No such pool named " + poolName);
+    PoolConfig& config = *configIt->second;
+    auto& vacant = storage[poolName];
+
+    // Copies destroyed by someone else while vacant are forgotten.
+    auto dropDead = [&] {
+        while (!vacant.empty() && !vacant.back())
+            vacant.pop_back();
+    };
+    dropDead();
+    if (vacant.empty()) {
+        PoolFillRequest now{&vacant, &config, 1};
+        CompleteRequest(now);
+        // At the in-use limit the refill made nothing; the caller still needs an object, so one copy goes
+        // beyond the limit (the warning is already logged).
+        if (vacant.empty()) MakeCopy(config, vacant);
+    }
+
+    sky::SceneObject* copy = vacant.back().Get();
+    vacant.pop_back();
+    copy->SetParent(nullptr);
+    copy->transform().SetPositionAndRotation(position, rotation);
+    activeItems.push_back({copy, copy->life()});
+    InUse& entry = itemsInUse[copy];
+    entry.pool = &config;
+    entry.life = copy->life();
+    entry.active = std::prev(activeItems.end());
+    entry.lease = ++nextLease;
+    entry.returning = false;
+    entry.takenAt = IsDebug ? sky::Time::timeSinceLevelLoad() : -1.0f;
+
+    dropDead();
+    if (vacant.empty()) fillRequests.push_back({&vacant, &config, 3});
+
+    ++config.itemsInUse;
+    copy->SetActive(true);
+    CallInitables(copy, config, true);
+    ++ItemInUseCount;
+    return copy;
+}
+
+void PoolManager::CallInitables(sky::SceneObject* o, const PoolConfig& config, bool init) {
+    for (const auto& type : config.initTypes) {
+        // Index loop: Init may add components to the object.
+        for (size_t i = 0; i < o->components().size(); ++i) {
+            sky::Component* c = o->components()[i].get();
+            if (c->IsDestroying() || std::type_index(typeid(*c)) != type) continue;
+            if (auto* initable = dynamic_cast<IInitable*>(c)) {
+                if (init)
+                    initable->Init();
+                else
+                    initable->DeInit();
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- return
+
+const PoolManager::InUse* PoolManager::FindInUse(const sky::SceneObject* o) const {
+    if (!o) return nullptr;
+    auto it = itemsInUse.find(o);
+    if (it == itemsInUse.end()) return nullptr;
+    // An entry whose copy was destroyed must not answer for a new object at the same address.
+    if (it->second.life.lock() != o->life()) return nullptr;
+    return &it->second;
+}
+
+bool PoolManager::ReturnToPool(sky::Component* c) {
+    return ReturnToPool(c ? c->gameObject() : nullptr);
+}
+
+bool PoolManager::ReturnToPool(sky::SceneObject* o) {
+    InUse* entry = FindInUse(o);
+    if (!entry) return o && o->transform().IsChildOf(&transform());
+    // A return asked for by one of its own before-return callbacks: the outer return finishes the job.
+    if (entry->returning) return true;
+
+    entry->returning = true;
+    eventProcessor.InvokeBeforeReturnToPoolEvents(o);
+    entry = FindInUse(o);
+    if (!entry) return true;
+    PoolConfig& config = *entry->pool;
+
+    o->SetActive(false);
+    --config.itemsInUse;
+    CallInitables(o, config, false);
+
+    activeItems.erase(entry->active);
+    itemsInUse.erase(o);
+    storage[config.Name()].emplace_back(o);
+    o->SetParent(config.Wrapper());
+    o->transform().SetPosition(sky::Vec3::zero);
+    --ItemInUseCount;
+    return true;
+}
+
+bool PoolManager::ReturnToPoolWithDelay(sky::Component* c, float timeDelay) {
+    return ReturnToPoolWithDelay(c ? c->gameObject() : nullptr, timeDelay);
+}
+
+bool PoolManager::ReturnToPoolWithDelay(sky::SceneObject* o, float timeDelay) {
+    const InUse* entry = FindInUse(o);
+    if (!entry) return false;
+    StartRoutine(DelayedReturn(sky::Ref<sky::SceneObject>(o), entry->lease, timeDelay));
+    return true;
+}
+
+sky::Routine PoolManager::DelayedReturn(sky::Ref<sky::SceneObject> o, uint64_t lease, float timeDelay) {
+    co_await sky::Wait::Seconds(timeDelay);
+    sky::SceneObject* target = o.Get();
+    const InUse* entry = FindInUse(target);
+    if (entry && entry->lease == lease) ReturnToPool(target);
+}
+
+bool PoolManager::AddBeforeReturnEvent(sky::Component* c, PoolEventProcessor::PoolEvent poolEvent) {
+    return AddBeforeReturnEvent(c ? c->gameObject() : nullptr, std::move(poolEvent));
+}
+
+bool PoolManager::AddBeforeReturnEvent(sky::SceneObject* o, PoolEventProcessor::PoolEvent poolEvent) {
+    if (!FindInUse(o)) return false;
+    eventProcessor.AddBeforeReturnToPoolEvent(o, std::move(poolEvent));
+    return true;
+}
+
+sky::Template* PoolManager::PrefabOf(const sky::SceneObject* pooledObject) const {
+    const InUse* entry = FindInUse(pooledObject);
+    return entry ? entry->pool->Prefab : nullptr;
+}
+
+// ---------------------------------------------------------------- debug listing
+
+void PoolManager::DebugListing() {
+    if (!IsDebug) return;
+    DebugArray.clear();
+    std::string listing;
+    for (const auto& active : activeItems) {
+        if (!sky::IsAlive(active.life)) continue;
+        const InUse* entry = FindInUse(active.object);
+        if (!entry || entry->takenAt < 0) continue;
+        DebugArray.emplace_back(active.object);
+        listing += fmt::format("{} {}\n", entry->takenAt, active.object->name());
+    }
+    if (GameManager::ShowDebugs && !listing.empty()) sky::Log::Info(listing);
+}

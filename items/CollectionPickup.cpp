@@ -1,0 +1,9 @@
+#include "items/CollectionPickup.h"
+
+#include "quests/CollectionPickUpsManager.h"
+
+void CollectionPickup::TakePickUp() {
+    if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
+        collections->ElementWasTaken(gameObject());
+    PickUp::TakePickUp();
+}
