@@ -50,11 +50,12 @@ public:
     // std::invalid_argument / std::out_of_range when the value cannot be converted to T.
     template <class T> static T GetValue(const std::string& key) {
         T out{};
-        switch (Read(key, out)) {
+        std::exception_ptr conversionError;
+        switch (Read(key, out, &conversionError)) {
         case ReadStatus::Ok:
             return out;
         case ReadStatus::Unconvertible:
-            throw std::invalid_argument("BaseProfile: cannot convert " + Prefixed(key));
+            std::rethrow_exception(conversionError);
         default:
             throw NullValueStoredExeption();
         }
@@ -114,7 +115,8 @@ private:
         return ResolveValue<int32_t>(key + ArrayLengthInteline, 0);
     }
 
-    template <class T> static ReadStatus Read(const std::string& key, T& out) {
+    template <class T>
+    static ReadStatus Read(const std::string& key, T& out, std::exception_ptr* conversionError = nullptr) {
         if constexpr (!std::is_same_v<T, std::any>) OrvaneSerializier::RegisterType<T>();
         ReadStatus status = ReadStatus::Ok;
         std::any value = ReadAny(key, status);
@@ -133,6 +135,7 @@ private:
                         out = serialization::ConvertPlain<T>(*plain);
                         return ReadStatus::Ok;
                     } catch (const std::exception&) {
+                        if (conversionError) *conversionError = std::current_exception();
                         return ReadStatus::Unconvertible;
                     }
                 }

@@ -319,6 +319,8 @@ void LogFailure(const std::string& what);
 
 } // namespace serialization
 
+template <class T> using FieldList = serialization::FieldList<T>;
+
 class OrvaneSerializier {
 public:
     // The compact tagged text of `value` (an empty std::any gives "null").

@@ -1,0 +1,7 @@
+#include "foundation/ClearPrefsButton.h"
+
+#include "foundation/BaseProfile.h"
+
+void ClearPrefsButton::Click() {
+    BaseProfile::ClearProfile();
+}
