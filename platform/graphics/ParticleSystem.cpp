@@ -108,8 +108,9 @@ void ParticleSystem::Advance(float dt) {
         if (!loop) m_time = std::min(m_time, duration);
         if (emissionEnabled) {
             m_emitDebt += rateOverTime * span;
-            int n = static_cast<int>(m_emitDebt);
-            m_emitDebt -= static_cast<float>(n);
+            // The small allowance keeps summed step fractions (0.4 + 0.4 + ...) from losing a particle.
+            int n = static_cast<int>(m_emitDebt + 1e-4f);
+            m_emitDebt = std::max(0.0f, m_emitDebt - static_cast<float>(n));
             Emit(n);
         }
     }
@@ -122,7 +123,8 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Update() {
-    if (m_playPending) Play(false);
+    if (m_playPending && playOnAwake) Play(false);
+    m_playPending = false;
     if (m_playing || !m_particles.empty()) Advance(Time::deltaTime());
 }
 
