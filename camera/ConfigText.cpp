@@ -1,43 +1,26 @@
 #include "camera/ConfigText.h"
 
-#include "platform/json/Json.h"
+#include "foundation/OrvaneSerializier.h"
+
+#include <any>
 
 namespace {
 
-// Values may carry type tags ("$type", "$content" around a plain value, "$values" around a list); reading
-// looks through them so that tagged and plain texts read alike.
-const sky::Json& Untag(const sky::Json& value) {
-    if (!value.IsObject()) return value;
-    if (auto* content = value.Find("$content")) return Untag(*content);
-    if (auto* values = value.Find("$values")) return Untag(*values);
-    return value;
+std::optional<ParamItem> ToItem(const std::any& v) {
+    if (auto* b = std::any_cast<bool>(&v)) return ParamItem(*b);
+    if (auto* i = std::any_cast<int32_t>(&v)) return ParamItem(*i);
+    if (auto* i = std::any_cast<int64_t>(&v)) return ParamItem(*i);
+    if (auto* f = std::any_cast<float>(&v)) return ParamItem(*f);
+    if (auto* d = std::any_cast<double>(&v)) return ParamItem(*d);
+    if (auto* s = std::any_cast<std::string>(&v)) return ParamItem(*s);
+    return std::nullopt;
 }
 
-bool IsTag(const std::string& name) {
-    return !name.empty() && name[0] == '$';
-}
-
-std::optional<ParamItem> ToItem(const sky::Json& raw) {
-    const sky::Json& v = Untag(raw);
-    switch (v.kind()) {
-    case sky::Json::Kind::Bool:
-        return ParamItem(v.AsBool());
-    case sky::Json::Kind::Int:
-        return ParamItem(v.AsInt());
-    case sky::Json::Kind::Float:
-        return ParamItem(v.AsDouble());
-    case sky::Json::Kind::String:
-        return ParamItem(v.AsString());
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<ParamArray> ToArray(const sky::Json& raw) {
-    const sky::Json& v = Untag(raw);
-    if (!v.IsArray()) return std::nullopt;
+std::optional<ParamArray> ToArray(const std::any& v) {
+    auto* list = std::any_cast<std::vector<std::any>>(&v);
+    if (!list) return std::nullopt;
     ParamArray out;
-    for (auto& element : v.AsArray()) {
+    for (auto& element : *list) {
         auto item = ToItem(element);
         if (!item) return std::nullopt;
         out.push_back(std::move(*item));
@@ -45,18 +28,8 @@ std::optional<ParamArray> ToArray(const sky::Json& raw) {
     return out;
 }
 
-sky::Json ToJson(const ParamItem& item) {
-    return std::visit(
-        [](const auto& v) -> sky::Json {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, float>)
-                return sky::Json(static_cast<double>(v), 7); // written with a float's 7 digits
-            else if constexpr (std::is_same_v<T, int32_t>)
-                return sky::Json(static_cast<int>(v));
-            else
-                return sky::Json(v);
-        },
-        item);
+std::any ToAny(const ParamItem& item) {
+    return std::visit([](const auto& v) { return std::any(v); }, item);
 }
 
 } // namespace
@@ -64,58 +37,59 @@ sky::Json ToJson(const ParamItem& item) {
 namespace ConfigText {
 
 ReadResult Read(const std::string& text, ConfigTextDocument& out, std::string& error) {
-    sky::Json root;
+    std::any root;
     try {
-        root = sky::Json::Parse(text);
-    } catch (const sky::JsonError& e) {
+        root = OrvaneSerializier::JSONDeserialize(text);
+    } catch (const std::exception& e) {
         error = e.what();
         return ReadResult::Unreadable;
     }
-    const sky::Json& map = Untag(root);
-    if (!map.IsObject()) return ReadResult::NotAMap;
+    auto* map = std::any_cast<GeneralMap>(&root);
+    if (!map) return ReadResult::NotAMap;
 
     out = {};
-    for (auto& [name, rawContent] : map.AsObject()) {
-        const sky::Json& content = Untag(rawContent);
-        if (IsTag(name) || !content.IsObject()) continue; // entries that are not maps are skipped
+    for (auto& [name, value] : map->entries) {
+        auto* content = std::any_cast<GeneralMap>(&value);
+        if (!content) continue; // entries that are not maps are skipped
         if (name == "Transitions") {
             out.hasTransitions = true;
-            for (auto& [mode, seconds] : content.AsObject()) {
-                if (IsTag(mode)) continue;
-                std::optional<float> value;
+            for (auto& [mode, seconds] : content->entries) {
+                std::optional<float> time;
                 float f = 0.0f;
-                if (auto item = ToItem(seconds); item && ParamItems::ToFloat(*item, f)) value = f;
-                out.transitions.emplace_back(mode, value);
+                if (auto item = ToItem(seconds);
+                    item && !std::holds_alternative<bool>(*item) && ParamItems::ToFloat(*item, f))
+                    time = f;
+                out.transitions.emplace_back(mode, time);
             }
             continue;
         }
         ConfigTextMode mode{name, {}};
-        for (auto& [key, array] : content.AsObject())
-            if (!IsTag(key)) mode.params.emplace_back(key, ToArray(array));
+        for (auto& [key, array] : content->entries)
+            mode.params.emplace_back(key, ToArray(array));
         out.modes.push_back(std::move(mode));
     }
     return ReadResult::Ok;
 }
 
 std::string Write(const ConfigTextDocument& document) {
-    sky::Json root = sky::Json::MakeObject();
+    GeneralMap root;
     for (auto& mode : document.modes) {
-        sky::Json params = sky::Json::MakeObject();
+        GeneralMap params;
         for (auto& [key, array] : mode.params) {
-            sky::Json elements = sky::Json::MakeArray();
+            std::vector<std::any> elements;
             for (auto& item : array.value_or(ParamArray{}))
-                elements.Push(ToJson(item));
-            params.Add(key, std::move(elements));
+                elements.push_back(ToAny(item));
+            params.entries.emplace_back(key, std::move(elements));
         }
-        root.Add(mode.name, std::move(params));
+        root.entries.emplace_back(mode.name, std::move(params));
     }
     if (document.hasTransitions) {
-        sky::Json transitions = sky::Json::MakeObject();
+        GeneralMap transitions;
         for (auto& [mode, seconds] : document.transitions)
-            transitions.Add(mode, sky::Json(static_cast<double>(seconds.value_or(0.0f)), 7));
-        root.Add("Transitions", std::move(transitions));
+            transitions.entries.emplace_back(mode, seconds.value_or(0.0f));
+        root.entries.emplace_back("Transitions", std::move(transitions));
     }
-    return root.Dump();
+    return OrvaneSerializier::JSONSerialize(root);
 }
 
 } // namespace ConfigText
