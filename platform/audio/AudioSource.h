@@ -48,7 +48,8 @@ public:
     int oneShotCount() const { return static_cast<int>(m_oneShots.size()); }
 
     // The volume a listener hears: volume and mute, the listener's volume, and for a positional source
-    // the distance falloff (1 inside minDistance, minDistance / distance beyond, held from maxDistance).
+    // the distance falloff (1 inside minDistance, minDistance / distance beyond, held from maxDistance);
+    // with no listener in the scene the positional share is silent.
     float HeardVolume() const;
 
     // A temporary fully positional source at `position` playing `clip` once; gone when it ends.
