@@ -1,0 +1,173 @@
+#include "character/EntityManager.h"
+
+#include "character/HitEntity.h"
+#include "character/LevelManager.h"
+#include "character/PlayerInteractionsManager.h"
+#include "character/PlayerManager.h"
+#include "city/BaseStatusNPC.h"
+#include "city/FactionsManager.h"
+#include "foundation/PoolManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+EntityManager& EntityManager::Instance() {
+    static EntityManager instance;
+    return instance;
+}
+
+void EntityManager::AddUnique(Set& set, HitEntity* e) {
+    std::erase_if(set, [](const sky::Ref<HitEntity>& r) { return !r; });
+    if (!Contains(set, e)) set.emplace_back(e);
+}
+
+void EntityManager::Remove(Set& set, const HitEntity* e) {
+    std::erase_if(set, [e](const sky::Ref<HitEntity>& r) { return !r || r.Get() == e; });
+}
+
+bool EntityManager::Contains(const Set& set, const HitEntity* e) {
+    return std::any_of(set.begin(), set.end(), [e](const sky::Ref<HitEntity>& r) { return r.Get() == e; });
+}
+
+void EntityManager::Register(HitEntity* entity) {
+    if (!entity) return;
+    AddUnique(enemies, entity);
+    Remove(killedEntities, entity);
+}
+
+void EntityManager::RegisterPlayer(HitEntity* entity) {
+    if (entity) AddUnique(players, entity);
+}
+
+HitEntity* EntityManager::Player() const {
+    for (auto& r : players)
+        if (HitEntity* p = r.Get()) return p;
+    return nullptr;
+}
+
+void EntityManager::OnDeath(HitEntity* victim) {
+    if (!victim) return;
+    auto* pim = PlayerInteractionsManager::Find();
+    HitEntity* hero = pim ? pim->Player() : nullptr;
+    // Anonymous damage is nobody's kill, even while there is no hero to compare with.
+    bool byHero = hero && victim->LastHitOwner.Get() == hero;
+    if (byHero) {
+        auto* factions = FactionsManager::Find();
+        Relations rel =
+            factions ? factions->GetRelations(hero->Faction, victim->Faction) : Relations::Neutral;
+        if (rel != Relations::Friendly)
+            if (auto* levels = LevelManager::Find())
+                levels->AddExperience(static_cast<int>(std::trunc(victim->ExperienceForAKill)), true);
+        PlayerKillEvent.Invoke(victim);
+    }
+    AddUnique(killedEntities, victim);
+    Remove(enemies, victim);
+}
+
+bool EntityManager::EntityWasKilled(const HitEntity* entity) const {
+    return Contains(killedEntities, entity);
+}
+
+HitEntity* EntityManager::Find(const sky::Vector3& position, float radius,
+                               const std::string& ignoreTag) const {
+    HitEntity* best = nullptr;
+    float bestSq = radius * radius;
+    for (auto& r : enemies) {
+        HitEntity* e = r.Get();
+        if (!e || e->gameObject()->CompareTag(ignoreTag)) continue;
+        float sq = sky::Vec3::SqrMagnitude(e->transform().position() - position);
+        if (sq < bestSq) {
+            bestSq = sq;
+            best = e;
+        }
+    }
+    return best;
+}
+
+std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(const sky::Vector3& position, float radius,
+                                                              bool onPlayerSignlineOnly) const {
+    std::vector<BaseStatusNPC*> out;
+    PlayerManager* pm = onPlayerSignlineOnly ? PlayerManager::Find() : nullptr;
+    for (auto& r : enemies) {
+        auto* npc = dynamic_cast<BaseStatusNPC*>(r.Get());
+        if (!npc || !npc->gameObject()->activeInHierarchy() || npc->Faction == Faction::Player) continue;
+        if (sky::Vec3::Distance(npc->transform().position(), position) > radius) continue;
+        // Without a player manager nobody is in the hero's sight.
+        if (onPlayerSignlineOnly && (!pm || !pm->OnPlayerSignline(npc, radius))) continue;
+        out.push_back(npc);
+    }
+    return out;
+}
+
+void EntityManager::ForgetCaller(const HitEntity* disturber) {
+    std::erase_if(overallCallers, [&](const Caller& c) { return !c.who || c.who.Get() == disturber; });
+}
+
+void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, const sky::Vector3& position,
+                                 float range) {
+    if (!disturber) return;
+    float now = sky::Time::time();
+    auto it = std::find_if(overallCallers.begin(), overallCallers.end(),
+                           [&](const Caller& c) { return c.who.Get() == disturber; });
+    if (it == overallCallers.end()) {
+        overallCallers.push_back({disturber, now - CallOverallReloadTime});
+        it = overallCallers.end() - 1;
+        if (PoolManager::HasInstance()) {
+            sky::Ref<HitEntity> ref = disturber;
+            PoolManager::Instance().AddBeforeReturnEvent(
+                disturber->gameObject(), PoolEventProcessor::PoolEvent([this, ref](sky::SceneObject*) {
+                    if (ref) ForgetCaller(ref.Get());
+                }));
+        }
+    }
+    if (now < it->lastAlarm + CallOverallReloadTime) return;
+    size_t index = static_cast<size_t>(it - overallCallers.begin());
+    auto* factions = FactionsManager::Find();
+    for (BaseStatusNPC* npc : FindAllClosestNPCs(position, range, true)) {
+        if (npc == disturber) continue;
+        bool coward = npc->SpecificNpcLinks && npc->SpecificNpcLinks->SmartActionType == ActionType::Coward;
+        if (coward || npc->Faction == Faction::Police) npc->OnStatusAlarm(disturber);
+        if (victim && npc != victim && factions &&
+            factions->GetRelations(npc->Faction, victim->Faction) == Relations::Friendly)
+            npc->OnStatusAlarm(disturber);
+    }
+    // Reactions may have added callers; find this one again by its slot.
+    if (index < overallCallers.size() && overallCallers[index].who.Get() == disturber)
+        overallCallers[index].lastAlarm = now;
+    else
+        for (auto& c : overallCallers)
+            if (c.who.Get() == disturber) c.lastAlarm = now;
+}
+
+void EntityManager::SingleAlarm(HitEntity* disturber, HitEntity* victim) {
+    if (!disturber || !victim) return;
+    if (auto* npc = dynamic_cast<BaseStatusNPC*>(victim)) npc->OnStatusAlarm(disturber);
+}
+
+void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const sky::Vector3& point, float radius) {
+    std::vector<BaseStatusNPC*> doomed;
+    for (auto& r : enemies) {
+        auto* npc = dynamic_cast<BaseStatusNPC*>(r.Get());
+        if (!npc || !npc->gameObject()->activeInHierarchy()) continue;
+        if (sky::Vec3::Distance(npc->transform().position(), point) > radius) continue;
+        doomed.push_back(npc);
+    }
+    if (!PoolManager::HasInstance()) return;
+    for (auto* npc : doomed)
+        PoolManager::Instance().ReturnToPool(npc);
+}
+
+void EntityManager::Clear() {
+    enemies.clear();
+    players.clear();
+    killedEntities.clear();
+    overallCallers.clear();
+    PlayerKillEvent.Clear();
+}
+
+size_t EntityManager::LiveCount() const {
+    return static_cast<size_t>(
+        std::count_if(enemies.begin(), enemies.end(), [](auto& r) { return bool(r); }));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Puts the hero into vehicles and takes him out again; here, the scene's reference to the hero.
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+class HitEntity;
+
+class PlayerInteractionsManager : public sky::Component {
+public:
+    PlayerInteractionsManager();
+    ~PlayerInteractionsManager() override;
+
+    // The registered manager, or the first one in the scene (registered then); none when there is none.
+    static PlayerInteractionsManager* Find();
+
+    HitEntity* Player() const { return m_player.Get(); }
+    void SetPlayer(HitEntity* player) { m_player = player; }
+    bool inVehicle = false;
+
+private:
+    static PlayerInteractionsManager* s_instance;
+    sky::Ref<HitEntity> m_player;
+};

@@ -1,0 +1,43 @@
+#include "character/PlayerManager.h"
+
+#include "character/HitEntity.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+
+PlayerManager* PlayerManager::s_instance = nullptr;
+
+PlayerManager::PlayerManager() {
+    if (!s_instance) s_instance = this;
+}
+
+PlayerManager::~PlayerManager() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+PlayerManager* PlayerManager::Find() {
+    if (!s_instance && sky::Engine::Current()) s_instance = sky::FindObjectOfType<PlayerManager>();
+    return s_instance;
+}
+
+void PlayerManager::SetPlayer(HitEntity* p) {
+    m_player = p;
+}
+
+bool PlayerManager::OnPlayerSignline(const sky::Transform& target) const {
+    HitEntity* hero = Player();
+    if (!hero) return false;
+    return !sky::Physics::Linecast(hero->transform().position(), target.position(), PlayerSignlineMask);
+}
+
+bool PlayerManager::OnPlayerSignline(const HitEntity* target, float maxDistance) const {
+    HitEntity* hero = Player();
+    if (!hero || !target) return false;
+    sky::Vector3 from = hero->transform().position() + hero->NPCShootVectorOffset();
+    sky::Vector3 to = target->transform().position() + target->NPCShootVectorOffset();
+    sky::Vector3 d = to - from;
+    float dist = sky::Vec3::Magnitude(d);
+    if (dist < 1e-5f) return true;
+    return !sky::Physics::Raycast(from, d / dist, std::min(dist, maxDistance), PlayerSignlineMask);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Knows the hero's current body; here, the hero and his line-of-sight tests.
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+class HitEntity;
+namespace sky {
+class Transform;
+}
+
+class PlayerManager : public sky::Component {
+public:
+    PlayerManager();
+    ~PlayerManager() override;
+    // The stored instance, or the one found in the scene on first use; none when there is none.
+    static PlayerManager* Find();
+
+    int PlayerSignlineMask = 1; // layers that block the hero's sight
+    float PlayerSignlineRadius = 50.0f;
+
+    HitEntity* Player() const { return m_player.Get(); }
+    void SetPlayer(HitEntity* p);
+
+    bool OnPlayerSignline(const sky::Transform& target) const;
+    bool OnPlayerSignline(const HitEntity* target, float maxDistance) const;
+    bool OnPlayerSignline(const HitEntity* target) const {
+        return OnPlayerSignline(target, PlayerSignlineRadius);
+    }
+
+private:
+    static PlayerManager* s_instance;
+    sky::Ref<HitEntity> m_player;
+};
