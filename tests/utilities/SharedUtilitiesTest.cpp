@@ -9,11 +9,16 @@
 #include "foundation/StringsUtility.h"
 #include "foundation/Utils.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
+#include "platform/device/Application.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/Screen.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 using sky::Vector3;
@@ -84,6 +89,59 @@ TEST_F(PauseTest, PausedGameStopsPhysicsButFramesGoOn) {
     GameplayUtils::ResumeGame();
     engine.Run(0.5f, 0.02f);
     EXPECT_GT(engine.physicsStepCount(), steps);
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        sky::Device::profile().persistentDataPath = dir.string();
+        sky::Screen::SetResolution(160, 90);
+        SetClock(15, 4);
+    }
+    void TearDown() override {
+        sky::WallClock::SetSource({});
+        sky::Device::Reset();
+        sky::Device::profile().persistentDataPath.clear();
+    }
+    static void SetClock(int hour, int minute) {
+        sky::WallClock::SetSource([=] { return sky::WallClock::FromLocal(2024, 3, 5, hour, minute, 9); });
+    }
+    void AddMainCamera() {
+        auto* o = sky::SceneObject::Create("Main Camera");
+        o->SetTag("MainCamera");
+        o->AddComponent<sky::Camera>();
+    }
+    std::string InDir(const std::string& file) const { return (dir / file).string(); }
+
+    sky::Engine engine;
+    std::filesystem::path dir = std::filesystem::path(SKYLINE_TEST_TMP) / "utilities-shots";
+};
+
+TEST_F(ScreenshotTest, FileNamedAfterSizeAndLocalTimeOnTheTwelveHourClock) {
+    EXPECT_EQ(GameplayUtils::ScreenshotPath(2), InDir("screen-320x180-240305-030409.png"));
+    EXPECT_EQ(GameplayUtils::ScreenshotPath(0), InDir("screen-160x90-240305-030409.png"));
+    SetClock(0, 7);
+    EXPECT_EQ(GameplayUtils::ScreenshotPath(1), InDir("screen-160x90-240305-120709.png"));
+}
+
+TEST_F(ScreenshotTest, CaptureLandsInTheDataFolderAndIsLogged) {
+    AddMainCamera();
+    sky::LogCapture log;
+    GameplayUtils::PerformScreenshot(2);
+    const std::string path = InDir("screen-320x180-240305-030409.png");
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(log.Contains(sky::LogLevel::Info, "Screenshot saved to location: " + path));
+    GameplayUtils::PerformScreenshot();
+    EXPECT_TRUE(std::filesystem::exists(InDir("screen-160x90-240305-030409.png")));
+}
+
+TEST_F(ScreenshotTest, FailedCaptureIsNotReportedAsSaved) {
+    sky::LogCapture log; // no camera to capture from
+    GameplayUtils::PerformScreenshot();
+    EXPECT_FALSE(log.Contains(sky::LogLevel::Info,
+                              "Screenshot saved to location: " + InDir("screen-160x90-240305-030409.png")));
+    EXPECT_GE(log.Count(sky::LogLevel::Error), 1);
 }
 
 TEST(ScreenUtilsTest, RatiosAgainstTheReferenceScreen) {
