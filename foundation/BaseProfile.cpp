@@ -4,16 +4,13 @@
 #include "character/StatsList.h"
 #include "city/FactionsManager.h"
 #include "combat/WeaponNameList.h"
+#include "foundation/DataMaster.h"
 #include "foundation/SystemSettingsList.h"
 #include "items/GarageManager.h"
 #include "items/PlayerStoreProfile.h"
 #include "items/ShopManager.h"
 #include "platform/core/Log.h"
 #include "quests/QwestProfileList.h"
-#if __has_include("foundation/DataMaster.h")
-#include "foundation/DataMaster.h"
-#define SKYLINE_HAS_DATA_MASTER 1
-#endif
 
 namespace {
 
@@ -74,9 +71,7 @@ void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
     FactionsManager::ClearPlayerRelations();
     PlayerInfoManager::ClearPlayerInfo();
     GarageManager::ClearGarageInfo();
-#ifdef SKYLINE_HAS_DATA_MASTER
     DataMaster::DeleteAllPropertys();
-#endif
 }
 
 float BaseProfile::SoundVolume() {

@@ -1,0 +1,83 @@
+#include "app/Session.h"
+
+#include "content/Content.h"
+#include "content/scenes/SceneNames.h"
+#include "foundation/PrivacyPolicyManager.h"
+#include "frontend/UIMenu.h"
+#include "frontend/UniversalYesNoPanel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/device/Application.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+// Releases the profile file when the session ends, however it ends.
+struct ProfileInUse {
+    ~ProfileInUse() { sky::Prefs::Use(nullptr); }
+};
+
+} // namespace
+
+int Session::Run() {
+    sky::Log::SetEcho(true, m_options.verbose);
+    sky::Random::InitState(m_options.seed);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(m_options.profile).parent_path(), ec);
+    try {
+        sky::Prefs::Use(std::make_unique<sky::SqlitePrefsStore>(m_options.profile));
+    } catch (const sky::PrefsStoreError& e) {
+        fmt::print(stderr, "skyline: {}\n", e.what());
+        return 1;
+    }
+    ProfileInUse profileInUse;
+
+    content::RegisterAll();
+    sky::Engine engine;
+    engine.sceneLoaded.Add(
+        [](const sky::Scene& scene, sky::LoadSceneMode) { fmt::print("scene: {}\n", scene.name); });
+    auto wallStart = std::chrono::steady_clock::now();
+    engine.LoadScene(content::FirstSceneName);
+
+    const float frame = 1.0f / 30.0f;
+    int code = 0;
+    while (engine.time().time + 1e-6 < m_options.seconds && !sky::Application::isQuitRequested()) {
+        engine.Frame(frame);
+        if (!Drive()) {
+            code = 1;
+            break;
+        }
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    fmt::print("frames: {}\nphysics steps: {}\ngame time: {:.2f} s\nwall time: {:.3f} s\n",
+               engine.time().frameCount, engine.physicsStepCount(), engine.time().time, wall);
+    return code;
+}
+
+bool Session::Drive() {
+    if (auto* gate = sky::FindObjectOfType<PrivacyPolicyManager>(); gate && !gate->IsAccepted()) {
+        if (!m_options.acceptPrivacy) {
+            fmt::print("stopped at the privacy consent screen: the policy is not accepted on this profile "
+                       "(--accept-privacy accepts it)\n");
+            return false;
+        }
+        gate->AcceptButtonClicked();
+        return true;
+    }
+    if (sky::Engine::Get().activeScene().name == "Menu" && !m_newGameStarted) {
+        auto* menu = sky::FindObjectOfType<UIMenu>();
+        auto* dialog = UniversalYesNoPanel::Instance();
+        if (menu && dialog) {
+            m_newGameStarted = true;
+            menu->StartNewGame();
+            dialog->YesClick();
+        }
+    }
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// One headless session: opens the profile, starts the app at its first scene and plays the start-up flow
+// (consent, menu, new game, "Game") for a span of game time, printing each scene as it loads.
+
+#include <string>
+
+struct SessionOptions {
+    float seconds = 60.0f;
+    unsigned seed = 1;
+    std::string profile;
+    bool verbose = false;
+    bool acceptPrivacy = false; // answer the consent screen with "accept"
+};
+
+class Session {
+public:
+    explicit Session(SessionOptions options) : m_options(std::move(options)) {}
+    // The process exit code: 0 for a session played to its end, 1 when it could not start or stopped at
+    // the consent screen.
+    int Run();
+
+private:
+    // Plays the player's part on the screen that is up; false when the session cannot go on.
+    bool Drive();
+
+    SessionOptions m_options;
+    bool m_newGameStarted = false;
+};

@@ -1,0 +1,69 @@
+// The main menu: its panels, the confirmation dialog and the new-game loader.
+
+#include "content/Content.h"
+#include "content/scenes/SceneKit.h"
+#include "foundation/AsyncSceneLoader.h"
+#include "foundation/GifAnimator.h"
+#include "foundation/LoadSceneController.h"
+#include "frontend/MenuPanelManager.h"
+#include "frontend/MenuPreSetter.h"
+#include "frontend/UIMenu.h"
+#include "frontend/UniversalYesNoPanel.h"
+#include "platform/core/Engine.h"
+
+CONTENT_REGISTER {
+    sky::Engine::RegisterScene("Menu", [] {
+        auto* root = content::InactiveRoot("Menu");
+        auto* canvas = content::Canvas(root);
+
+        auto* panels = sky::SceneObject::Create("MenuPanelManager", canvas);
+        auto* panelManager = panels->AddComponent<MenuPanelManager>();
+        auto* mainPanel = content::Panel("MainPanel", panels, false);
+        auto* levelsPanel = content::Panel("LevelsPanel", panels, false);
+        auto* loadingPanel = content::Panel("LoadingPanel", panels, false);
+        panelManager->FirstOpen = mainPanel;
+
+        auto* preSetter = sky::SceneObject::Create("MenuPreSetter", root)->AddComponent<MenuPreSetter>();
+        preSetter->PanelManager = panelManager;
+        preSetter->LevelsPanel = levelsPanel;
+
+        // Loading panel: progress bar and spinner.
+        auto* sliderRt = sky::RectTransform::Create("ProgressBar", loadingPanel);
+        auto* slider = sliderRt->gameObject()->AddComponent<sky::Slider>();
+        auto* spinnerRt = sky::RectTransform::Create("Spinner", loadingPanel);
+        auto* spinner = spinnerRt->gameObject()->AddComponent<WaitingPanel::GifAnimator>();
+        spinner->targetImage = spinnerRt->gameObject()->AddComponent<sky::Image>();
+        spinner->sprites = {"Spinner_0", "Spinner_1", "Spinner_2", "Spinner_3"};
+        spinner->waitingPanel = spinnerRt->gameObject();
+
+        auto* loaderObject = sky::SceneObject::Create("SceneLoader", root);
+        auto* loader = loaderObject->AddComponent<AsyncSceneLoader>();
+        loader->m_Slider = slider;
+        loader->m_Panel = loadingPanel;
+
+        auto* newGame = sky::SceneObject::Create("NewGameLoader", root)->AddComponent<LoadSceneController>();
+        newGame->SceneToLoad = Constants::Scenes::Game;
+        newGame->Loader = loader;
+
+        auto* dialogObject = content::Panel("UniversalYesNoPanel", canvas);
+        auto* dialog = dialogObject->AddComponent<UniversalYesNoPanel>();
+        auto* dialogContent = content::Panel("Content", dialogObject, false);
+        auto* header = content::Panel("HeaderContent", dialogContent);
+        dialog->Content = dialogContent;
+        dialog->HeaderContent = header;
+        dialog->HeaderText = content::Label("HeaderText", header, "");
+        dialog->MessageText = content::Label("MessageText", dialogContent, "");
+        content::BoundButton("YesButton", dialogContent, "YES", dialogObject, "YesClick");
+        content::BoundButton("NoButton", dialogContent, "NO", dialogObject, "NoClick");
+
+        auto* menuObject = sky::SceneObject::Create("UIMenu", root);
+        auto* menu = menuObject->AddComponent<UIMenu>();
+        menu->PanelManager = panelManager;
+        menu->SceneController = newGame;
+        menu->LoadingPanel = loadingPanel;
+        content::BoundButton("NewGameButton", mainPanel, "NEW GAME", menuObject, "StartNewGame");
+        content::BoundButton("ExitButton", mainPanel, "EXIT", menuObject, "CloseApplication");
+
+        root->SetActive(true);
+    });
+}

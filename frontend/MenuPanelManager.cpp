@@ -1,0 +1,18 @@
+#include "frontend/MenuPanelManager.h"
+
+#include "foundation/BaseProfile.h"
+
+void MenuPanelManager::Start() {
+    if (FirstOpen) OpenPanel(FirstOpen.Get());
+}
+
+void MenuPanelManager::OpenPanel(sky::SceneObject* panel) {
+    if (!panel || currentPanel == panel) return;
+    if (currentPanel) currentPanel->SetActive(false);
+    panel->SetActive(true);
+    currentPanel = panel;
+}
+
+void MenuPanelManager::ResetSaves() {
+    BaseProfile::ClearBaseProfileWithoutSystemSettings();
+}
