@@ -70,7 +70,9 @@ sky::Routine DataMaster::RequestServerTime(std::function<void(const DateTime&)> 
     sky::Http::Get(settings.Url, {{"Auth-Token", settings.AuthToken}},
                    {settings.ConnectTimeout, settings.Timeout},
                    [reply](const sky::HttpResponse& r) { *reply = r; });
-    co_await sky::Wait::Until([reply] { return reply->has_value(); });
+    // GCC 12 destroys temporaries of a co_await operand twice, so the predicate holds a plain pointer
+    // (it only runs while this frame, and so `reply`, is alive).
+    co_await sky::Wait::Until([pending = reply.get()] { return pending->has_value(); });
 
     const sky::HttpResponse& r = **reply;
     if (!r.ok) {

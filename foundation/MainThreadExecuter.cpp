@@ -1,5 +1,7 @@
 #include "foundation/MainThreadExecuter.h"
 
+#include "foundation/DuplicateGuard.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -51,7 +53,7 @@ int MainThreadExecuter::Pending() {
 
 void MainThreadExecuter::Awake() {
     if (auto* live = instance.Get(); live && live != this && !live->IsDestroying()) {
-        sky::Destroy(gameObject());
+        DestroyDuplicateObject(*this);
         return;
     }
     instance = this;

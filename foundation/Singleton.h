@@ -2,6 +2,7 @@
 // Persistent singleton base: the first T found or made is kept across scene loads; later copies destroy
 // themselves. Once a registered T was destroyed (the app is quitting) `Instance` answers nothing.
 
+#include "foundation/DuplicateGuard.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -43,7 +44,7 @@ public:
 
     void Awake() override {
         if (T* live = _instance.Get(); live && live != this) {
-            sky::Destroy(gameObject());
+            DestroyDuplicateObject(*this);
             return;
         }
         _instance = static_cast<T*>(this);
