@@ -1,0 +1,104 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/graphics/Screen.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+
+#include <cmath>
+
+namespace sky {
+
+namespace {
+Vector2 ScreenSize() {
+    return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+} // namespace
+
+float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+    Vector2 ratio = screenSize / referenceResolution;
+    switch (screenMatchMode) {
+    case ScreenMatchMode::Expand:
+        return std::min(ratio.x, ratio.y);
+    case ScreenMatchMode::Shrink:
+        return std::max(ratio.x, ratio.y);
+    case ScreenMatchMode::MatchWidthOrHeight:
+        break;
+    }
+    // Blend in log space so that matching halfway between width and height treats both evenly.
+    float w = Mathf::Clamp01(matchWidthOrHeight);
+    return std::exp2(Mathf::LerpUnclamped(std::log2(ratio.x), std::log2(ratio.y), w));
+}
+
+bool Canvas::isRootCanvas() const {
+    SceneObject* p = gameObject() ? gameObject()->parent() : nullptr;
+    return !p || !p->GetComponentInParent<Canvas>();
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (SceneObject* o = gameObject()->parent(); o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+const Canvas* Canvas::sortingCanvas() const {
+    if (overrideSorting || isRootCanvas()) return this;
+    return gameObject()->parent()->GetComponentInParent<Canvas>()->sortingCanvas();
+}
+
+float Canvas::scaleFactor() const {
+    if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
+    auto* scaler = GetComponent<CanvasScaler>();
+    return scaler && scaler->enabled() ? scaler->ScaleFor(ScreenSize()) : m_scaleFactor;
+}
+
+Vector2 Canvas::rootSize() const {
+    return ScreenSize() / scaleFactor();
+}
+
+RectTransform* Canvas::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+void Canvas::DriveRoot(RectTransform& rt) const {
+    float s = scaleFactor();
+    Vector2 screen = ScreenSize();
+    rt.m_anchorMin = rt.m_anchorMax = Vector2(0.0f);
+    rt.m_pivot = Vector2(0.5f);
+    rt.m_sizeDelta = screen / s;
+    rt.m_anchoredPosition = screen * 0.5f;
+    Transform& t = gameObject()->transform();
+    Vector3 centre(screen * 0.5f, 0.0f);
+    if (t.position() != centre) t.SetPosition(centre);
+    if (t.rotation() != Quat::Identity()) t.SetRotation(Quat::Identity());
+    if (t.localScale() != Vector3(s)) t.SetLocalScale(Vector3(s));
+}
+
+void Canvas::Awake() {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) rt = gameObject()->AddComponent<RectTransform>();
+    rt->m_drivingCanvas = this;
+}
+
+void Canvas::OnEnable() {
+    Engine::Get().System<EventSystem>(); // a canvas on screen takes pointers
+    if (auto* s = CanvasSystem::Find()) {
+        m_registration = s->nextCanvasRegistration++;
+        CanvasSystem::Add(s->canvases, this);
+    }
+}
+
+void Canvas::OnDisable() {
+    if (auto* s = CanvasSystem::Find()) CanvasSystem::Remove(s->canvases, this);
+}
+
+void Canvas::OnDestroy() {
+    if (auto* rt = GetComponent<RectTransform>(); rt && rt->m_drivingCanvas == this)
+        rt->m_drivingCanvas = nullptr;
+}
+
+} // namespace sky

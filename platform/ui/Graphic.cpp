@@ -1,0 +1,45 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasSystem.h"
+
+namespace sky {
+
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const {
+    auto* rt = rectTransform();
+    return rt ? rt->canvas() : nullptr;
+}
+
+bool Graphic::Raycast(const Vector2& screenPoint) const {
+    if (!raycastTarget || !isActiveAndEnabled()) return false;
+    auto* rt = rectTransform();
+    if (!rt || !rt->ContainsScreenPoint(screenPoint)) return false;
+    for (const SceneObject* o = gameObject()->parent(); o; o = o->parent()) {
+        auto* mask = o->GetComponent<RectMask>();
+        if (!mask || !mask->enabled()) continue;
+        auto* maskRect = o->GetComponent<RectTransform>();
+        if (maskRect && !maskRect->ContainsScreenPoint(screenPoint)) return false;
+    }
+    return CanvasGroup::AllowsRaycasts(gameObject());
+}
+
+Color Graphic::drawnColor() const {
+    Color c = color;
+    c.a *= CanvasGroup::EffectiveAlpha(gameObject());
+    return c;
+}
+
+void Graphic::OnEnable() {
+    if (auto* s = CanvasSystem::Find()) CanvasSystem::Add(s->graphics, static_cast<Graphic*>(this));
+}
+
+void Graphic::OnDisable() {
+    if (auto* s = CanvasSystem::Find()) CanvasSystem::Remove(s->graphics, static_cast<Graphic*>(this));
+}
+
+} // namespace sky

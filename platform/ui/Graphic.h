@@ -1,0 +1,62 @@
+#pragma once
+// Drawn interface elements: images and texts. A graphic marked as a pointer target takes pointer events
+// inside its rectangle (clipped by rectangle masks above it) unless a canvas group above it lets them
+// through.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/RectTransform.h"
+
+#include <string>
+
+namespace sky {
+
+class Canvas;
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    Canvas* canvas() const;
+    // Whether a pointer at this screen point hits this graphic (ignoring what lies above it).
+    bool Raycast(const Vector2& screenPoint) const;
+    // Colour with the canvas groups' opacity applied: what would be drawn.
+    Color drawnColor() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Sliced, Tiled, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+    std::string sprite; // sprite name; empty draws a plain rectangle
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    float fillAmount() const { return m_fillAmount; }
+    // Kept within [0, 1].
+    void SetFillAmount(float amount) { m_fillAmount = Mathf::Clamp01(amount); }
+
+private:
+    float m_fillAmount = 1.0f;
+};
+
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+};
+
+// Clips pointer hits of everything below it to its own rectangle (the viewport of a scroll view).
+class RectMask : public Component {};
+
+} // namespace sky
