@@ -2,6 +2,7 @@
 
 #include "foundation/BaseProfile.h"
 #include "foundation/RequestPrototype.h"
+#include "foundation/SceneLookup.h"
 #include "foundation/TimeServerSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -14,9 +15,7 @@
 sky::Ref<DataMaster> DataMaster::_instance;
 
 DataMaster* DataMaster::Instance() {
-    if (auto* live = _instance.Get(); live && !live->IsDestroying()) return live;
-    _instance = sky::Engine::Current() ? sky::FindObjectOfType<DataMaster>() : nullptr;
-    return _instance.Get();
+    return RegisteredOrFirstFound(_instance);
 }
 
 std::string DataMaster::Url() {
@@ -24,12 +23,12 @@ std::string DataMaster::Url() {
 }
 
 void DataMaster::Awake() {
-    if (auto* live = _instance.Get(); !live || live->IsDestroying()) _instance = this;
+    RegisterUnlessLive(_instance, this);
     _listOfProperty = BaseProfile::ResolveArray<std::string>(key_array).value_or(std::vector<std::string>{});
 }
 
 void DataMaster::OnDestroy() {
-    if (_instance.Get() == this) _instance.Reset();
+    Unregister(_instance, this);
 }
 
 void DataMaster::SavePurchaseTime(const std::string& propertyname) {

@@ -2,6 +2,7 @@
 
 #include "foundation/BaseProfile.h"
 #include "foundation/DataMaster.h"
+#include "foundation/SceneLookup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -12,17 +13,15 @@
 sky::Ref<DateMaster> DateMaster::_instance;
 
 DateMaster* DateMaster::Instance() {
-    if (auto* live = _instance.Get(); live && !live->IsDestroying()) return live;
-    _instance = sky::Engine::Current() ? sky::FindObjectOfType<DateMaster>() : nullptr;
-    return _instance.Get();
+    return RegisteredOrFirstFound(_instance);
 }
 
 void DateMaster::Awake() {
-    if (auto* live = _instance.Get(); !live || live->IsDestroying()) _instance = this;
+    RegisterUnlessLive(_instance, this);
 }
 
 void DateMaster::OnDestroy() {
-    if (_instance.Get() == this) _instance.Reset();
+    Unregister(_instance, this);
 }
 
 void DateMaster::GetTimeNow() {
