@@ -889,7 +889,8 @@ struct PhysicsWorld::Impl {
     static void Deliver(const Report& r) {
         Collider* self = r.self.Get();
         Collider* other = r.other.Get();
-        if (!self || !other) return;
+        // Nothing reaches, or comes from, what was switched off earlier in this step.
+        if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
         SceneObject* targets[2] = {self->gameObject(), nullptr};
         if (RigidBody* body = self->attachedRigidbody(); body && body->gameObject() != targets[0])
             targets[1] = body->gameObject();
@@ -899,7 +900,7 @@ struct PhysicsWorld::Impl {
             for (auto& c : o->components())
                 comps.emplace_back(c.get());
             for (auto& ref : comps) {
-                if (!o->activeInHierarchy() || !r.other.Get()) return;
+                if (!o->activeInHierarchy() || !r.other.Get() || !other->isActiveAndEnabled()) return;
                 Component* c = ref.Get();
                 if (!c || c->IsDestroying()) continue;
                 try {
