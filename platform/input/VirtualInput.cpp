@@ -24,6 +24,18 @@ template <class Map> typename Map::mapped_type::element_type* Find(Map& map, con
     auto it = map.find(name);
     return it == map.end() ? nullptr : it->second.get();
 }
+// One entry per name; a taken name refuses the newcomer.
+template <class Map> bool Register(Map& map, typename Map::mapped_type entry, const char* kind) {
+    if (!entry) return false;
+    if (map.count(entry->name())) {
+        Log::Error(std::string("There is already a virtual ") + kind + " named " + entry->name() +
+                   " registered.");
+        return false;
+    }
+    auto name = entry->name();
+    map.emplace(std::move(name), std::move(entry));
+    return true;
+}
 } // namespace
 
 void VirtualAxis::Remove() {
@@ -67,25 +79,11 @@ bool VirtualInput::ButtonExists(const std::string& name) {
 }
 
 bool VirtualInput::RegisterVirtualAxis(std::shared_ptr<VirtualAxis> axis) {
-    if (!axis) return false;
-    auto& axes = Layer().axes;
-    if (axes.count(axis->name())) {
-        Log::Error("There is already a virtual axis named " + axis->name() + " registered.");
-        return false;
-    }
-    axes.emplace(axis->name(), std::move(axis));
-    return true;
+    return Register(Layer().axes, std::move(axis), "axis");
 }
 
 bool VirtualInput::RegisterVirtualButton(std::shared_ptr<VirtualButton> button) {
-    if (!button) return false;
-    auto& buttons = Layer().buttons;
-    if (buttons.count(button->name())) {
-        Log::Error("There is already a virtual button named " + button->name() + " registered.");
-        return false;
-    }
-    buttons.emplace(button->name(), std::move(button));
-    return true;
+    return Register(Layer().buttons, std::move(button), "button");
 }
 
 std::shared_ptr<VirtualAxis> VirtualInput::CreateAxis(const std::string& name) {

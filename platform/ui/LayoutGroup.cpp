@@ -7,12 +7,6 @@
 namespace sky {
 
 namespace {
-void Register(LayoutController* c) {
-    if (auto* s = CanvasSystem::Find()) CanvasSystem::Add(s->layouts, c);
-}
-void Unregister(LayoutController* c) {
-    if (auto* s = CanvasSystem::Find()) CanvasSystem::Remove(s->layouts, c);
-}
 RectTransform::Axis AxisOf(int axis) {
     return axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical;
 }
@@ -20,12 +14,13 @@ RectTransform::Axis AxisOf(int axis) {
 
 // ---------------------------------------------------------------- LayoutGroup
 
-void LayoutGroup::OnEnable() {
-    Register(this);
+void LayoutComponent::OnEnable() {
+    if (auto* s = CanvasSystem::Find()) CanvasSystem::Add(s->layouts, static_cast<LayoutController*>(this));
 }
 
-void LayoutGroup::OnDisable() {
-    Unregister(this);
+void LayoutComponent::OnDisable() {
+    if (auto* s = CanvasSystem::Find())
+        CanvasSystem::Remove(s->layouts, static_cast<LayoutController*>(this));
 }
 
 LayoutSizes LayoutGroup::ElementSizes(const RectTransform& rect, int axis) {
@@ -250,14 +245,6 @@ void GridLayoutGroup::SetLayout() {
 
 // ---------------------------------------------------------------- fitters
 
-void ContentSizeFitter::OnEnable() {
-    Register(this);
-}
-
-void ContentSizeFitter::OnDisable() {
-    Unregister(this);
-}
-
 void ContentSizeFitter::SetLayout() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
@@ -267,14 +254,6 @@ void ContentSizeFitter::SetLayout() {
         LayoutSizes s = LayoutGroup::ElementSizes(*rt, axis);
         rt->SetSizeWithCurrentAnchors(AxisOf(axis), fit == FitMode::MinSize ? s.min : s.preferred);
     }
-}
-
-void AspectRatioFitter::OnEnable() {
-    Register(this);
-}
-
-void AspectRatioFitter::OnDisable() {
-    Unregister(this);
 }
 
 void AspectRatioFitter::SetLayout() {

@@ -28,11 +28,18 @@ public:
     float flexibleWidth = -1, flexibleHeight = -1;
 };
 
+// A layout controller that takes part in layout while it is enabled.
+class LayoutComponent : public Component, public LayoutController {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
 struct LayoutSizes {
     float min = 0, preferred = 0, flexible = 0;
 };
 
-class LayoutGroup : public Component, public LayoutController {
+class LayoutGroup : public LayoutComponent {
 public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -41,9 +48,6 @@ public:
     virtual LayoutSizes ContentSizes(int axis) const = 0;
     // The hints of any rectangle: a layout element's values over a nested group's needs over zero.
     static LayoutSizes ElementSizes(const RectTransform& rect, int axis);
-
-    void OnEnable() override;
-    void OnDisable() override;
 
 protected:
     RectTransform* Self() const { return GetComponent<RectTransform>(); }
@@ -105,7 +109,7 @@ private:
 };
 
 // Sizes its rectangle to what its content needs (its layout group's or element's hints).
-class ContentSizeFitter : public Component, public LayoutController {
+class ContentSizeFitter : public LayoutComponent {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
@@ -113,11 +117,9 @@ public:
 
     void SetLayout() override;
     int LayoutPhase() const override { return 0; }
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
-class AspectRatioFitter : public Component, public LayoutController {
+class AspectRatioFitter : public LayoutComponent {
 public:
     enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
     AspectMode aspectMode = AspectMode::None;
@@ -125,8 +127,6 @@ public:
 
     void SetLayout() override;
     int LayoutPhase() const override { return 0; }
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 } // namespace sky

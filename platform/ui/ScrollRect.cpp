@@ -45,6 +45,22 @@ Rect ScrollContent::ContentBounds() const {
     return Rect(mn.x, mn.y, mx.x - mn.x, mx.y - mn.y);
 }
 
+// Dragging starts from the press, so the movement spent crossing the drag threshold is not lost.
+bool ScrollContent::StartDrag(const PointerEventData& eventData) {
+    auto* c = content.Get();
+    if (!c || !ViewPoint(eventData.pressPosition, m_pointerStart)) return false;
+    m_contentStart = c->anchoredPosition();
+    m_dragging = true;
+    return true;
+}
+
+bool ScrollContent::DraggedPosition(const PointerEventData& eventData, Vector2& position) const {
+    Vector2 local;
+    if (!m_dragging || !content || !ViewPoint(eventData.position, local)) return false;
+    position = m_contentStart + (local - m_pointerStart);
+    return true;
+}
+
 // ---------------------------------------------------------------- ScrollRect
 
 Vector2 ScrollRect::Offset(const Vector2& delta) const {
@@ -124,17 +140,13 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
     m_velocity = Vector2(0.0f);
 }
 
-// Dragging starts from the press, so the movement spent crossing the drag threshold is not lost.
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
-    if (!isActiveAndEnabled() || !content || !ViewPoint(eventData.pressPosition, m_pointerStart)) return;
-    m_contentStart = content->anchoredPosition();
-    m_dragging = true;
+    if (isActiveAndEnabled()) StartDrag(eventData);
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
-    Vector2 local;
-    if (!m_dragging || !isActiveAndEnabled() || !ViewPoint(eventData.position, local)) return;
-    Vector2 position = m_contentStart + (local - m_pointerStart);
+    Vector2 position;
+    if (!isActiveAndEnabled() || !DraggedPosition(eventData, position)) return;
     Vector2 offset = Offset(position - content->anchoredPosition());
     position += offset;
     if (movementType == MovementType::Elastic) {
@@ -259,18 +271,16 @@ void ScrollSnap::GoToPage(int index, bool instant) {
 void ScrollSnap::OnInitializePotentialDrag(PointerEventData&) {}
 
 void ScrollSnap::OnBeginDrag(PointerEventData& eventData) {
-    if (!isActiveAndEnabled() || !content || !ViewPoint(eventData.pressPosition, m_pointerStart)) return;
-    m_contentStart = content->anchoredPosition();
-    m_dragging = true;
-    m_snapping = false;
+    if (isActiveAndEnabled() && StartDrag(eventData)) m_snapping = false;
 }
 
 void ScrollSnap::OnDrag(PointerEventData& eventData) {
-    Vector2 local;
-    if (!m_dragging || !ViewPoint(eventData.position, local)) return;
+    Vector2 position;
+    if (!DraggedPosition(eventData, position)) return;
+    // Only along the pages.
+    Vector2 p = content->anchoredPosition();
     int a = horizontal ? 0 : 1;
-    Vector2 p = m_contentStart;
-    p[a] += local[a] - m_pointerStart[a];
+    p[a] = position[a];
     content->SetAnchoredPosition(p);
 }
 

@@ -12,27 +12,34 @@
 
 namespace sky {
 
-// Content position helpers shared by the scroll view and the paged list.
-class ScrollContent {
+// What the scroll view and the paged list share: the content and viewport, and the content following
+// the finger from where it was pressed.
+class ScrollContent : public IInitializePotentialDragHandler,
+                      public IBeginDragHandler,
+                      public IDragHandler,
+                      public IEndDragHandler {
 public:
-    virtual ~ScrollContent() = default;
     Ref<RectTransform> content;
     Ref<RectTransform> viewport; // the object's own rectangle when none
 
 protected:
+    // Starts following the pointer; false when there is no content or viewport.
+    bool StartDrag(const PointerEventData& eventData);
+    // Where the pointer would put the content now; false when not dragging.
+    bool DraggedPosition(const PointerEventData& eventData, Vector2& position) const;
+    bool m_dragging = false;
+
     RectTransform* View() const;
     // A screen point in the viewport's space.
     bool ViewPoint(const Vector2& screen, Vector2& local) const;
     // The content's rectangle in the viewport's space.
     Rect ContentBounds() const;
+
+private:
+    Vector2 m_pointerStart{0.0f}, m_contentStart{0.0f};
 };
 
-class ScrollRect : public Component,
-                   public ScrollContent,
-                   public IInitializePotentialDragHandler,
-                   public IBeginDragHandler,
-                   public IDragHandler,
-                   public IEndDragHandler {
+class ScrollRect : public Component, public ScrollContent {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -61,19 +68,12 @@ private:
     Vector2 Offset(const Vector2& delta) const;
     void SetContentPosition(Vector2 position);
 
-    bool m_dragging = false;
-    Vector2 m_pointerStart{0.0f}, m_contentStart{0.0f};
     Vector2 m_velocity{0.0f};
     Vector2 m_prevPosition{0.0f};
     bool m_hasPrev = false;
 };
 
-class ScrollSnap : public Component,
-                   public ScrollContent,
-                   public IInitializePotentialDragHandler,
-                   public IBeginDragHandler,
-                   public IDragHandler,
-                   public IEndDragHandler {
+class ScrollSnap : public Component, public ScrollContent {
 public:
     bool horizontal = true;     // pages run left to right; else top to bottom
     float snapSpeed = 10.0f;    // fraction of the remaining distance covered per second (×)
@@ -103,8 +103,6 @@ private:
 
     int m_page = 0;
     bool m_snapping = false;
-    bool m_dragging = false;
-    Vector2 m_pointerStart{0.0f}, m_contentStart{0.0f};
 };
 
 } // namespace sky
