@@ -8,13 +8,7 @@ void PrivacyPolicyManager::Awake() {
     SetHandler("AcceptButtonClicked", [this] { AcceptButtonClicked(); });
     SetHandler("ShowPrivatePolicyClicked", [this] { ShowPrivatePolicyClicked(); });
     SetHandler("CloseButtonClicked", [this] { CloseButtonClicked(); });
-    if (!IsAccepted()) return;
-    // Created while its scene is still being built (outside a frame), the load waits for the first frame
-    // instead of replacing a half-built scene.
-    if (sky::Engine::Get().inFrame())
-        LoadMainScene();
-    else
-        Invoke("LoadMainScene", 0.0f, [this] { LoadMainScene(); });
+    if (IsAccepted()) LoadMainScene();
 }
 
 bool PrivacyPolicyManager::IsAccepted() const {
@@ -43,5 +37,11 @@ void PrivacyPolicyManager::CloseButtonClicked() {
 }
 
 void PrivacyPolicyManager::LoadMainScene() {
+    // Outside a frame a load would replace the scene at once, under the caller's feet (a half-built scene,
+    // a button still sending its click): it waits for the next frame instead.
+    if (!sky::Engine::Get().inFrame()) {
+        Invoke("LoadMainScene", 0.0f, [this] { LoadMainScene(); });
+        return;
+    }
     sky::Engine::Get().LoadScene(mainSceneName);
 }

@@ -35,6 +35,16 @@ struct SqlitePrefsStore::Impl {
     bool inTransaction = false;
     std::unique_ptr<Statement> get, set, del, delAll, keys;
 
+    // Statements first: a connection closes only once they are finalized.
+    void Close() {
+        get.reset();
+        set.reset();
+        del.reset();
+        delAll.reset();
+        keys.reset();
+        sqlite3_close(db);
+        db = nullptr;
+    }
     void Exec(const char* sql) {
         char* err = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -78,25 +88,14 @@ SqlitePrefsStore::SqlitePrefsStore(const std::string& path) : m_impl(std::make_u
         d.delAll = std::make_unique<Statement>(d.db, "DELETE FROM prefs");
         d.keys = std::make_unique<Statement>(d.db, "SELECT key FROM prefs ORDER BY key");
     } catch (...) {
-        d.get.reset();
-        d.set.reset();
-        d.del.reset();
-        d.delAll.reset();
-        d.keys.reset();
-        sqlite3_close(d.db);
+        d.Close();
         throw;
     }
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
     Flush();
-    auto& d = *m_impl;
-    d.get.reset();
-    d.set.reset();
-    d.del.reset();
-    d.delAll.reset();
-    d.keys.reset();
-    sqlite3_close(d.db);
+    m_impl->Close();
 }
 
 std::optional<PrefValue> SqlitePrefsStore::Get(const std::string& key) const {

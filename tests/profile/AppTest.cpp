@@ -1,0 +1,62 @@
+// Runs the `skyline` executable on a fresh profile, as the README's run command does.
+
+#include "platform/prefs/SqlitePrefsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string output;
+};
+
+RunResult RunSkyline(const std::string& args) {
+    RunResult r;
+    std::string command = std::string(SKYLINE_APP_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 512> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), pipe))
+        r.output.append(buf.data(), n);
+    int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string FreshProfile(const std::string& name) {
+    auto dir = std::filesystem::path(SKYLINE_TEST_TMP) / "profile-app";
+    std::filesystem::remove_all(dir / name);
+    return (dir / name / "profile.db").string();
+}
+
+} // namespace
+
+TEST(AppTest, ANewProfileStopsAtTheGateWithoutConsent) {
+    std::string profile = FreshProfile("refused");
+    RunResult r = RunSkyline("--seconds 5 --profile " + profile);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("scene: Consent\n"), std::string::npos);
+    EXPECT_NE(r.output.find("--accept-privacy"), std::string::npos);
+    EXPECT_EQ(r.output.find("scene: Menu"), std::string::npos);
+}
+
+TEST(AppTest, AcceptedConsentPlaysIntoTheGameAndKeepsTheConsentAsAnInteger) {
+    std::string profile = FreshProfile("accepted");
+    RunResult r = RunSkyline("--seconds 5 --accept-privacy --profile " + profile);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("scene: Consent\nscene: Menu\nscene: Game\n"), std::string::npos) << r.output;
+
+    sky::SqlitePrefsStore store(profile);
+    EXPECT_EQ(store.Get("PrivacyPolicyAcceptedKey"), sky::PrefValue(int64_t{1}));
+
+    // Accepted once, later runs pass the gate by themselves.
+    RunResult again = RunSkyline("--seconds 5 --profile " + profile);
+    EXPECT_EQ(again.code, 0) << again.output;
+    EXPECT_NE(again.output.find("scene: Menu\nscene: Game\n"), std::string::npos) << again.output;
+}
