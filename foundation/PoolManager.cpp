@@ -9,28 +9,24 @@
 #include <fmt/format.h>
 #include <stdexcept>
 
-sky::Ref<PoolManager> PoolManager::instance;
+SceneInstance<PoolManager> PoolManager::instance;
 
 PoolManager& PoolManager::Instance() {
-    PoolManager* p = instance.Get();
-    if (!p || p->IsDestroying()) throw std::runtime_error("PoolManager is not initialized");
-    return *p;
+    return instance.Require("PoolManager is not initialized");
 }
 
 bool PoolManager::HasInstance() {
-    PoolManager* p = instance.Get();
-    return p && !p->IsDestroying();
+    return instance.Get() != nullptr;
 }
 
 void PoolManager::Awake() {
-    if (HasInstance()) return;
-    instance.Reset(this);
+    if (!instance.Register(this)) return;
     slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { DebugListing(); }, DebugListingPeriod);
     autoFillUpdateProc = std::make_unique<SlowUpdateProc>([this] { AutoFill(); }, AutoFillPeriod);
 }
 
 void PoolManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    instance.Unregister(this);
 }
 
 void PoolManager::FixedUpdate() {

@@ -3,6 +3,7 @@
 // is taken from here and given back; copies are never destroyed by the pool.
 
 #include "foundation/PoolEventProcessor.h"
+#include "foundation/SceneInstance.h"
 #include "foundation/SlowUpdateProc.h"
 #include "platform/core/Engine.h"
 
@@ -155,7 +156,7 @@ private:
     void DebugListing();
     sky::Routine DelayedReturn(sky::Ref<sky::SceneObject> o, uint64_t lease, float timeDelay);
 
-    static sky::Ref<PoolManager> instance;
+    static SceneInstance<PoolManager> instance;
 
     std::unordered_map<std::string, std::vector<sky::Ref<sky::SceneObject>>> storage;
     std::unordered_map<const sky::SceneObject*, InUse> itemsInUse;

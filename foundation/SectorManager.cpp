@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <stdexcept>
 
-sky::Ref<SectorManager> SectorManager::instance;
+SceneInstance<SectorManager> SectorManager::instance;
 
 namespace {
 bool Contains(const std::vector<int>& v, int s) {
@@ -24,19 +24,15 @@ std::vector<int> Difference(const std::vector<int>& a, const std::vector<int>& b
 } // namespace
 
 SectorManager& SectorManager::Instance() {
-    SectorManager* m = instance.Get();
-    if (!m || m->IsDestroying()) throw std::runtime_error("SectorManager is not initialized");
-    return *m;
+    return instance.Require("SectorManager is not initialized");
 }
 
 bool SectorManager::HasInstance() {
-    SectorManager* m = instance.Get();
-    return m && !m->IsDestroying();
+    return instance.Get() != nullptr;
 }
 
 void SectorManager::Awake() {
-    if (HasInstance()) return;
-    instance.Reset(this);
+    if (!instance.Register(this)) return;
     sectorUpdateProc = std::make_unique<SlowUpdateProc>([this] { UpdateSectors(); }, 1.0f);
     // Listeners read this first state themselves, so nobody is called.
     if (sky::SceneObject* viewer = Viewer()) {
@@ -46,7 +42,7 @@ void SectorManager::Awake() {
 }
 
 void SectorManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    instance.Unregister(this);
 }
 
 void SectorManager::FixedUpdate() {

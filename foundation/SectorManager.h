@@ -3,6 +3,7 @@
 // around the viewer (the main camera), and a block ahead of it when it moves fast, is active; listeners
 // hear which sectors became active or inactive, and spawners poll the queries.
 
+#include "foundation/SceneInstance.h"
 #include "foundation/SlowUpdateProc.h"
 #include "platform/core/Engine.h"
 
@@ -69,7 +70,7 @@ private:
     sky::SceneObject* Viewer();
     float HalfExtent() const { return SectorSize * static_cast<float>(SectorLineCount) * 0.5f; }
 
-    static sky::Ref<SectorManager> instance;
+    static SceneInstance<SectorManager> instance;
 
     sky::Event<const std::vector<int>&> activateSectors;
     sky::Event<const std::vector<int>&> deactivateSectors;

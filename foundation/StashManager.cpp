@@ -7,21 +7,21 @@
 
 #include <algorithm>
 
-sky::Ref<StashManager> StashManager::instance;
+SceneInstance<StashManager> StashManager::instance;
 
 StashManager* StashManager::Instance() {
-    if (StashManager* s = instance.Get(); s && !s->IsDestroying()) return s;
+    if (StashManager* s = instance.Get()) return s;
     StashManager* found = sky::FindObjectOfType<StashManager>(true);
-    instance.Reset(found);
+    instance.Set(found);
     return found;
 }
 
 void StashManager::Awake() {
-    if (StashManager* s = instance.Get(); !s || s->IsDestroying()) instance.Reset(this);
+    instance.Register(this);
 }
 
 void StashManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    instance.Unregister(this);
 }
 
 void StashManager::Start() {

@@ -2,6 +2,7 @@
 // Switches the authored city objects of each sector on and off as the sector grid activates and
 // deactivates sectors.
 
+#include "foundation/SceneInstance.h"
 #include "platform/core/Engine.h"
 
 #include <unordered_map>
@@ -32,6 +33,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static sky::Ref<StashManager> instance;
+    static SceneInstance<StashManager> instance;
     std::unordered_map<int, std::vector<sky::Ref<sky::SceneObject>>> objectsMap;
 };

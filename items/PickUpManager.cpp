@@ -5,22 +5,21 @@
 
 #include <algorithm>
 
-sky::Ref<PickUpManager> PickUpManager::instance;
+SceneInstance<PickUpManager> PickUpManager::instance;
 
 PickUpManager& PickUpManager::Instance() {
-    if (PickUpManager* m = instance.Get(); m && !m->IsDestroying()) return *m;
-    sky::SceneObject* o = sky::SceneObject::Create("PickUpManager");
-    PickUpManager* made = o->AddComponent<PickUpManager>();
-    instance.Reset(made);
+    if (PickUpManager* m = instance.Get()) return *m;
+    PickUpManager* made = sky::SceneObject::Create("PickUpManager")->AddComponent<PickUpManager>();
+    instance.Set(made);
     return *made;
 }
 
 void PickUpManager::Awake() {
-    if (PickUpManager* m = instance.Get(); !m || m->IsDestroying()) instance.Reset(this);
+    instance.Register(this);
 }
 
 void PickUpManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    instance.Unregister(this);
 }
 
 void PickUpManager::OnTakedPickup(PickUp* pickUp) {

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the placed pick-ups and remembers which ones were taken.
 
+#include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -27,7 +28,7 @@ public:
     void OnDestroy() override;
 
 private:
-    static sky::Ref<PickUpManager> instance;
+    static SceneInstance<PickUpManager> instance;
     std::vector<sky::Ref<PickUp>> dropedPickup;
     // Keyed by address; the life handle tells a reused address from the pick-up that was taken.
     std::unordered_map<const PickUp*, std::weak_ptr<sky::ObjectLife>> takedPickup;

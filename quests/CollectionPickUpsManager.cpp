@@ -3,13 +3,13 @@
 #include "foundation/ObjectRespawner.h"
 #include "platform/core/Engine.h"
 
-sky::Ref<CollectionPickUpsManager> CollectionPickUpsManager::_instance;
+SceneInstance<CollectionPickUpsManager> CollectionPickUpsManager::_instance;
 
 CollectionPickUpsManager* CollectionPickUpsManager::Instance() {
-    if (CollectionPickUpsManager* m = _instance.Get(); m && !m->IsDestroying()) return m;
+    if (CollectionPickUpsManager* m = _instance.Get()) return m;
     if (!sky::Engine::Current()) return nullptr;
     CollectionPickUpsManager* found = sky::FindObjectOfType<CollectionPickUpsManager>(true);
-    _instance.Reset(found);
+    _instance.Set(found);
     return found;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The collectibles of the city: which respawner placed which collectible, and which spots were found.
 
+#include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -24,7 +25,7 @@ public:
     sky::SceneObject* ObjectOf(const ObjectRespawner* respawner) const;
 
 private:
-    static sky::Ref<CollectionPickUpsManager> _instance;
+    static SceneInstance<CollectionPickUpsManager> _instance;
     std::unordered_map<const sky::SceneObject*, sky::Ref<ObjectRespawner>> pickUpRespawnerDict;
     std::unordered_map<const ObjectRespawner*, sky::Ref<sky::SceneObject>> respawnerPickUpDict;
 };
