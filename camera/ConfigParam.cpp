@@ -135,15 +135,6 @@ ParamArray BoolParam::Serialize() const {
 bool BoolParam::Deserialize(const ParamArray& array) {
     return array.size() >= 2 && ParamItems::ToBool(array[1], value);
 }
-void BoolParam::Interpolate(const Param&, const Param& p1, float) {
-    Set(p1);
-}
-void BoolParam::Set(const Param& p) {
-    if (auto* o = As<BoolParam>(p)) value = o->value;
-}
-std::unique_ptr<Param> BoolParam::Clone() const {
-    return std::make_unique<BoolParam>(*this);
-}
 
 // Range
 
@@ -165,12 +156,6 @@ void RangeParam::Interpolate(const Param& p0, const Param& p1, float t) {
     min = Interpolation::LerpS2(a->min, b->min, t);
     max = Interpolation::LerpS2(a->max, b->max, t);
 }
-void RangeParam::Set(const Param& p) {
-    if (auto* o = As<RangeParam>(p)) *this = *o;
-}
-std::unique_ptr<Param> RangeParam::Clone() const {
-    return std::make_unique<RangeParam>(*this);
-}
 
 // Vector3
 
@@ -186,12 +171,6 @@ bool Vector3Param::Deserialize(const ParamArray& array) {
 void Vector3Param::Interpolate(const Param& p0, const Param& p1, float t) {
     auto *a = As<Vector3Param>(p0), *b = As<Vector3Param>(p1);
     if (a && b) value = Interpolation::LerpS2(a->value, b->value, t);
-}
-void Vector3Param::Set(const Param& p) {
-    if (auto* o = As<Vector3Param>(p)) value = o->value;
-}
-std::unique_ptr<Param> Vector3Param::Clone() const {
-    return std::make_unique<Vector3Param>(*this);
 }
 
 // Vector2
@@ -209,12 +188,6 @@ void Vector2Param::Interpolate(const Param& p0, const Param& p1, float t) {
     auto *a = As<Vector2Param>(p0), *b = As<Vector2Param>(p1);
     if (a && b) value = Interpolation::LerpS2(a->value, b->value, t);
 }
-void Vector2Param::Set(const Param& p) {
-    if (auto* o = As<Vector2Param>(p)) value = o->value;
-}
-std::unique_ptr<Param> Vector2Param::Clone() const {
-    return std::make_unique<Vector2Param>(*this);
-}
 
 // String
 
@@ -223,15 +196,6 @@ ParamArray StringParam::Serialize() const {
 }
 bool StringParam::Deserialize(const ParamArray& array) {
     return array.size() >= 2 && ParamItems::ToText(array[1], value);
-}
-void StringParam::Interpolate(const Param&, const Param& p1, float) {
-    Set(p1);
-}
-void StringParam::Set(const Param& p) {
-    if (auto* o = As<StringParam>(p)) value = o->value;
-}
-std::unique_ptr<Param> StringParam::Clone() const {
-    return std::make_unique<StringParam>(*this);
 }
 
 // Selection
@@ -256,15 +220,6 @@ bool SelectionParam::Deserialize(const ParamArray& array) {
     index = i;
     value = std::move(options);
     return true;
-}
-void SelectionParam::Interpolate(const Param&, const Param& p1, float) {
-    Set(p1);
-}
-void SelectionParam::Set(const Param& p) {
-    if (auto* o = As<SelectionParam>(p)) index = o->index;
-}
-std::unique_ptr<Param> SelectionParam::Clone() const {
-    return std::make_unique<SelectionParam>(*this);
 }
 int SelectionParam::Find(const std::string& val) const {
     for (size_t i = 0; i < value.size(); ++i)

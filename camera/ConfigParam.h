@@ -42,85 +42,84 @@ public:
     static std::unique_ptr<Param> Make(ConfigValue kind);
 };
 
-class BoolParam final : public Param {
+// The kind tag, copying from a parameter of the same kind, and cloning, shared by the six kinds. Kinds that
+// do not blend take the target's value at once.
+template <class Self, ConfigValue Kind> class ParamOfKind : public Param {
+public:
+    ConfigValue Type() const override { return Kind; }
+    void Interpolate(const Param&, const Param& p1, float) override { Set(p1); }
+    void Set(const Param& p) override {
+        if (auto* other = dynamic_cast<const Self*>(&p)) static_cast<Self*>(this)->CopyFrom(*other);
+    }
+    std::unique_ptr<Param> Clone() const override {
+        return std::make_unique<Self>(static_cast<const Self&>(*this));
+    }
+};
+
+class BoolParam final : public ParamOfKind<BoolParam, ConfigValue::Bool> {
 public:
     bool value = false;
     BoolParam() = default;
     explicit BoolParam(bool v) : value(v) {}
-    ConfigValue Type() const override { return ConfigValue::Bool; }
     ParamArray Serialize() const override;
     bool Deserialize(const ParamArray& array) override;
-    void Interpolate(const Param& p0, const Param& p1, float t) override;
-    void Set(const Param& p) override;
-    std::unique_ptr<Param> Clone() const override;
+    void CopyFrom(const BoolParam& p) { value = p.value; }
 };
 
-class RangeParam final : public Param {
+class RangeParam final : public ParamOfKind<RangeParam, ConfigValue::Range> {
 public:
     float value = 0.0f, min = 0.0f, max = 0.0f;
     RangeParam() = default;
     RangeParam(float v, float lo, float hi) : value(v), min(lo), max(hi) {}
-    ConfigValue Type() const override { return ConfigValue::Range; }
     ParamArray Serialize() const override;
     bool Deserialize(const ParamArray& array) override;
     void Interpolate(const Param& p0, const Param& p1, float t) override;
-    void Set(const Param& p) override;
-    std::unique_ptr<Param> Clone() const override;
+    void CopyFrom(const RangeParam& p) { *this = p; }
 };
 
-class Vector3Param final : public Param {
+class Vector3Param final : public ParamOfKind<Vector3Param, ConfigValue::Vector3> {
 public:
     sky::Vector3 value{0.0f};
     Vector3Param() = default;
     explicit Vector3Param(const sky::Vector3& v) : value(v) {}
-    ConfigValue Type() const override { return ConfigValue::Vector3; }
     ParamArray Serialize() const override;
     bool Deserialize(const ParamArray& array) override;
     void Interpolate(const Param& p0, const Param& p1, float t) override;
-    void Set(const Param& p) override;
-    std::unique_ptr<Param> Clone() const override;
+    void CopyFrom(const Vector3Param& p) { value = p.value; }
 };
 
-class Vector2Param final : public Param {
+class Vector2Param final : public ParamOfKind<Vector2Param, ConfigValue::Vector2> {
 public:
     sky::Vector2 value{0.0f};
     Vector2Param() = default;
     explicit Vector2Param(const sky::Vector2& v) : value(v) {}
-    ConfigValue Type() const override { return ConfigValue::Vector2; }
     ParamArray Serialize() const override;
     bool Deserialize(const ParamArray& array) override;
     void Interpolate(const Param& p0, const Param& p1, float t) override;
-    void Set(const Param& p) override;
-    std::unique_ptr<Param> Clone() const override;
+    void CopyFrom(const Vector2Param& p) { value = p.value; }
 };
 
-class StringParam final : public Param {
+class StringParam final : public ParamOfKind<StringParam, ConfigValue::String> {
 public:
     std::string value;
     StringParam() = default;
     explicit StringParam(std::string v) : value(std::move(v)) {}
-    ConfigValue Type() const override { return ConfigValue::String; }
     ParamArray Serialize() const override;
     bool Deserialize(const ParamArray& array) override;
-    void Interpolate(const Param& p0, const Param& p1, float t) override;
-    void Set(const Param& p) override;
-    std::unique_ptr<Param> Clone() const override;
+    void CopyFrom(const StringParam& p) { value = p.value; }
 };
 
-// One of a list of options; `value` holds the options, `index` the chosen one.
-class SelectionParam final : public Param {
+// One of a list of options; `value` holds the options, `index` the chosen one. Setting copies the index
+// only: the options belong to the parameter.
+class SelectionParam final : public ParamOfKind<SelectionParam, ConfigValue::Selection> {
 public:
     int index = 0;
     std::vector<std::string> value;
     SelectionParam() = default;
     SelectionParam(int i, std::vector<std::string> options) : index(i), value(std::move(options)) {}
-    ConfigValue Type() const override { return ConfigValue::Selection; }
     ParamArray Serialize() const override;
     bool Deserialize(const ParamArray& array) override;
-    void Interpolate(const Param& p0, const Param& p1, float t) override;
-    // Copies the index only: the options belong to the parameter.
-    void Set(const Param& p) override;
-    std::unique_ptr<Param> Clone() const override;
+    void CopyFrom(const SelectionParam& p) { index = p.index; }
     // Index of the first option equal to `val`, or −1.
     int Find(const std::string& val) const;
     // The chosen option, or an empty text when the index names none.

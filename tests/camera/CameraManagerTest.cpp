@@ -1,5 +1,6 @@
 #include "camera/CameraManager.h"
 #include "camera/CameraInstance.h"
+#include "camera/EmptyCameraMode.h"
 #include "camera/ThirdPersonConfig.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -376,4 +377,21 @@ TEST_F(CameraManagerTest, CameraRootAndOnDemandInstancesLiveUnderGameCamera) {
     EXPECT_EQ(made->gameObject()->parent(), root);
     EXPECT_EQ(made->gameObject()->name(), "CameraInput");
     EXPECT_EQ(CameraInstance::CreateInstance<Probe>("Other"), made);
+}
+
+TEST_F(CameraManagerTest, EmptyModeTurnsToTheTargetOnceAndThenLeavesTheCameraAlone) {
+    auto* o = SceneObject::Create("Empty", root);
+    auto* empty = o->AddComponent<EmptyCameraMode>();
+    o->AddComponent<EmptyConfig>();
+    director->RegisterMode(empty);
+    engine.Frame(1.0f / 60.0f);
+    director->SetMode(Modes::Type::None, true);
+    const Vector3 toTarget = glm::normalize(target->transform().position() - camera->transform().position());
+    EXPECT_NEAR(glm::length(camera->transform().forward() - toTarget), 0.0f, 1e-4f);
+    EXPECT_EQ(empty->Configuration()->GetCurrentMode(), "Default");
+
+    RunBlend();
+    camera->transform().SetPosition({3, 3, 3});
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(camera->transform().position(), Vector3(3, 3, 3));
 }
