@@ -1,0 +1,261 @@
+#include "content/city/CityBuilder.h"
+
+#include "character/HitEntity.h"
+#include "city/BaseNPC.h"
+#include "city/SmartHumanoidController.h"
+#include "content/Content.h"
+#include "foundation/CityObject.h"
+#include "foundation/ObjectRespawner.h"
+#include "foundation/PoolManager.h"
+#include "foundation/SectorManager.h"
+#include "foundation/StashManager.h"
+#include "items/CollectionPickup.h"
+#include "items/PickUpManager.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
+#include "quests/CollectionPickUpsManager.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+using sky::SceneObject;
+using sky::Vector3;
+
+namespace content {
+
+namespace {
+
+using Plan = CityPlan;
+
+int Layer(const char* name) {
+    return sky::LayerMask::NameToLayer(name);
+}
+
+// A static box whose bottom face rests at `base` height.
+SceneObject* StaticBox(const std::string& name, SceneObject* parent, const Vector3& center,
+                       const Vector3& size, const char* layer) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    o->transform().SetPosition(center);
+    o->SetLayer(Layer(layer));
+    o->AddComponent<sky::BoxCollider>()->SetSize(size);
+    return o;
+}
+
+// Stable per-cell variation, so every run builds the same city whatever the random seed.
+int Vary(int ix, int iz, int k, int range) {
+    return ((ix * 7 + iz * 13 + k * 5) % range + range) % range;
+}
+
+bool IsLake(int ix, int iz) {
+    return ix == Plan::LakeBlockX && iz == Plan::LakeBlockZ;
+}
+
+// ---------------------------------------------------------------- ground and streets
+
+// One 2-unit slab per block cell, top at 0; the lake cell is a basin with a rim under the streets.
+void AddGround(SceneObject* city) {
+    SceneObject* ground = SceneObject::Create("Ground", city);
+    const float slab = 2.0f;
+    for (int ix = 0; ix < Plan::BlocksPerSide; ++ix)
+        for (int iz = 0; iz < Plan::BlocksPerSide; ++iz) {
+            const Vector3 c = Plan::BlockCenter(ix, iz);
+            const std::string name = "Ground_" + std::to_string(ix) + "_" + std::to_string(iz);
+            if (!IsLake(ix, iz)) {
+                StaticBox(name, ground, c + Vector3(0, -slab / 2, 0),
+                          {Plan::BlockPitch, slab, Plan::BlockPitch}, "Terrain");
+                continue;
+            }
+            const float half = Plan::StreetWidth / 2, inner = Plan::BlockPitch - Plan::StreetWidth;
+            const float edge = (Plan::BlockPitch - half) / 2;
+            for (int side : {-1, 1}) {
+                StaticBox(name + "_RimZ", ground, c + Vector3(0, -slab / 2, side * edge),
+                          {Plan::BlockPitch, slab, half}, "Terrain");
+                StaticBox(name + "_RimX", ground, c + Vector3(side * edge, -slab / 2, 0), {half, slab, inner},
+                          "Terrain");
+            }
+        }
+}
+
+// The streets run along the block borders; they carry no collider of their own (the ground does) and
+// keep their footprint in their scale for the lane and sidewalk layers to build on.
+void AddStreets(SceneObject* city) {
+    SceneObject* streets = SceneObject::Create("Streets", city);
+    for (int k = 1; k < Plan::BlocksPerSide; ++k) {
+        const float line = -Plan::Size / 2 + static_cast<float>(k) * Plan::BlockPitch;
+        SceneObject* alongZ = SceneObject::Create("Street_X" + std::to_string(k), streets);
+        alongZ->transform().SetPosition({line, 0, 0});
+        alongZ->transform().SetLocalScale({Plan::StreetWidth, 1, Plan::Size});
+        SceneObject* alongX = SceneObject::Create("Street_Z" + std::to_string(k), streets);
+        alongX->transform().SetPosition({0, 0, line});
+        alongX->transform().SetLocalScale({Plan::Size, 1, Plan::StreetWidth});
+    }
+}
+
+// ---------------------------------------------------------------- water
+
+// The lake fills the basin of its block; the water volume is a trigger the water sensors count.
+void AddLake(SceneObject* city) {
+    const Vector3 c = Plan::BlockCenter(Plan::LakeBlockX, Plan::LakeBlockZ);
+    const float inner = Plan::BlockPitch - Plan::StreetWidth;
+    const float floor = -7.0f;
+    SceneObject* lake = SceneObject::Create("Lake", city);
+    StaticBox("LakeBed", lake, c + Vector3(0, floor - 1, 0), {inner, 2, inner}, "Terrain");
+    const float depth = Plan::WaterSurface - floor;
+    SceneObject* water =
+        StaticBox("Water", lake, c + Vector3(0, floor + depth / 2, 0), {inner, depth, inner}, "Water");
+    water->GetComponent<sky::BoxCollider>()->SetTrigger(true);
+}
+
+// ---------------------------------------------------------------- blocks
+
+SceneObject* CityPiece(const std::string& name, SceneObject* parent, const Vector3& center,
+                       const Vector3& size, const char* layer) {
+    SceneObject* o = StaticBox(name, parent, center, size, layer);
+    o->AddComponent<CityObject>();
+    return o;
+}
+
+// Four towers around a cross-shaped courtyard, with lamp posts at the block's corners.
+void AddBlock(SceneObject* blocks, int ix, int iz) {
+    const Vector3 c = Plan::BlockCenter(ix, iz);
+    const std::string id = std::to_string(ix) + "_" + std::to_string(iz);
+    SceneObject* block = SceneObject::Create("Block_" + id, blocks);
+    block->transform().SetPosition(c);
+    const float footprint = 30.0f, offset = 20.0f;
+    int k = 0;
+    for (int sx : {-1, 1})
+        for (int sz : {-1, 1}) {
+            const float height = 12.0f + 6.0f * static_cast<float>(Vary(ix, iz, k++, 9));
+            CityPiece("Building_" + id + "_" + std::to_string(k), block,
+                      c + Vector3(sx * offset, height / 2, sz * offset), {footprint, height, footprint},
+                      "ComplexStaticObject");
+        }
+    const float corner = (Plan::BlockPitch - Plan::StreetWidth) / 2 - 1.0f;
+    for (int sx : {-1, 1})
+        for (int sz : {-1, 1})
+            CityPiece("Lamp_" + id + "_" + std::to_string(k++), block,
+                      c + Vector3(sx * corner, 2.0f, sz * corner), {0.3f, 4.0f, 0.3f}, "SimpleStaticObject");
+}
+
+// ---------------------------------------------------------------- respawners
+
+// Respawners start switched off: the stash switches on those of the active sectors.
+ObjectRespawner* AddRespawner(SceneObject* parent, const std::string& name, const Vector3& at,
+                              const char* prefab, RespawnedObjectType type) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    o->SetActive(false);
+    o->transform().SetPosition(at);
+    auto* r = o->AddComponent<ObjectRespawner>();
+    r->ObjectPrefab = prefab;
+    r->ObjectType = type;
+    return r;
+}
+
+void AddRespawners(SceneObject* city) {
+    SceneObject* spots = SceneObject::Create("Respawners", city);
+    for (int ix = 0; ix < Plan::BlocksPerSide; ++ix)
+        for (int iz = 0; iz < Plan::BlocksPerSide; ++iz) {
+            if (IsLake(ix, iz)) continue;
+            const Vector3 c = Plan::BlockCenter(ix, iz);
+            const std::string id = std::to_string(ix) + "_" + std::to_string(iz);
+            AddRespawner(spots, "PickupSpot_" + id, c + Vector3(0, 0.5f, 0), CityTemplates::Pickup,
+                         RespawnedObjectType::Pickup);
+            if (Vary(ix, iz, 0, 3) == 0) {
+                // A guard on the sidewalk at the block's corner, every few blocks; some stay hostile.
+                const float corner = (Plan::BlockPitch - Plan::StreetWidth) / 2 - 3.0f;
+                ObjectRespawner* guard =
+                    AddRespawner(spots, "GuardSpot_" + id, c + Vector3(corner, 0, corner),
+                                 CityTemplates::Guard, RespawnedObjectType::Entity);
+                guard->SpawnGuardNpc = Vary(ix, iz, 1, 2) == 0;
+            }
+        }
+    // One collectible of each kind, in far corners of the city.
+    SceneObject* collections = SceneObject::Create("Collections", city);
+    const int cells[3][2] = {{8, 1}, {1, 8}, {8, 8}};
+    for (int i = 0; i < 3; ++i)
+        AddRespawner(collections, std::string("CollectibleSpot_") + std::to_string(i),
+                     Plan::BlockCenter(cells[i][0], cells[i][1]) + Vector3(5, 0.5f, 0),
+                     CityTemplates::Collectible[i], RespawnedObjectType::CollectionItem);
+}
+
+// ---------------------------------------------------------------- templates
+
+void AddTrigger(SceneObject& o, float radius) {
+    auto* s = o.AddComponent<sky::SphereCollider>();
+    s->SetRadius(radius);
+    s->SetTrigger(true);
+}
+
+} // namespace
+
+CONTENT_REGISTER {
+    sky::Engine::RegisterTemplate(CityTemplates::Pickup, [](SceneObject& o) {
+        o.AddComponent<PickUp>();
+        AddTrigger(o, 0.6f);
+    });
+    const CollectionPickUpsManager::CollectionTypes kinds[3] = {
+        CollectionPickUpsManager::CollectionTypes::Velmora,
+        CollectionPickUpsManager::CollectionTypes::Tendrel,
+        CollectionPickUpsManager::CollectionTypes::Quorlet};
+    for (int i = 0; i < 3; ++i)
+        sky::Engine::RegisterTemplate(CityTemplates::Collectible[i], [kind = kinds[i]](SceneObject& o) {
+            o.AddComponent<CollectionPickup>()->CollectionType = kind;
+            AddTrigger(o, 0.6f);
+        });
+    sky::Engine::RegisterTemplate(CityTemplates::SimpleController,
+                                  [](SceneObject& o) { o.AddComponent<SimpleHumanoidController>(); });
+    sky::Engine::RegisterTemplate(CityTemplates::SmartController,
+                                  [](SceneObject& o) { o.AddComponent<SmartHumanoidController>(); });
+    sky::Engine::RegisterTemplate(CityTemplates::Guard, [](SceneObject& o) {
+        auto* npc = o.AddComponent<BaseNPC>();
+        npc->Controllers = {{BaseNPC::NPCControllerType::Simple, CityTemplates::SimpleController},
+                            {BaseNPC::NPCControllerType::Smart, CityTemplates::SmartController}};
+        SceneObject* body = SceneObject::Create("Body", &o);
+        body->SetLayer(Layer("Character"));
+        body->AddComponent<HitEntity>()->Faction = Faction::Gang;
+    });
+}
+
+SceneObject* BuildCity(SceneObject* root) {
+    if (!root) root = SceneObject::Create("City");
+    // The scene may bring its own pool manager, still asleep under an inactive root.
+    if (!PoolManager::HasInstance() && !sky::FindObjectOfType<PoolManager>(true))
+        SceneObject::Create("PoolManager", root)->AddComponent<PoolManager>();
+    SceneObject::Create("SectorManager", root)->AddComponent<SectorManager>(); // centred on the origin
+    SceneObject::Create("PickUpManager", root)->AddComponent<PickUpManager>();
+    SceneObject::Create("CollectionPickUpsManager", root)->AddComponent<CollectionPickUpsManager>();
+
+    AddGround(root);
+    AddStreets(root);
+    AddLake(root);
+    SceneObject* blocks = SceneObject::Create("Blocks", root);
+    for (int ix = 0; ix < Plan::BlocksPerSide; ++ix)
+        for (int iz = 0; iz < Plan::BlocksPerSide; ++iz)
+            if (!IsLake(ix, iz)) AddBlock(blocks, ix, iz);
+    AddRespawners(root);
+
+    // The stash starts after the build, so the list is complete by then.
+    auto* stash = SceneObject::Create("StashManager", root)->AddComponent<StashManager>();
+    stash->RootCity = root;
+    stash->UpdateObjects();
+    return root;
+}
+
+CityCounts CountCity() {
+    CityCounts counts;
+    if (SectorManager::HasInstance()) {
+        std::set<int> active;
+        for (int s : SectorManager::Instance().GetAllActiveSectors())
+            if (s >= 0) active.insert(s);
+        counts.activeSectors = static_cast<int>(active.size());
+    }
+    if (StashManager* stash = StashManager::Instance()) {
+        counts.stashedObjects = stash->ManagedObjectsCount();
+        counts.liveStashedObjects = stash->LiveObjectsCount();
+    }
+    return counts;
+}
+
+} // namespace content
