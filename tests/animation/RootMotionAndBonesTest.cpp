@@ -79,6 +79,16 @@ TEST_F(RootMotionAndBonesTest, ReceiverTakesOverRootMotionAndPhysicsModeStepsWit
     EXPECT_GT(body->transform().position().z, 0.1f);
 }
 
+struct IKCounter : StateScript {
+    int* count;
+    explicit IKCounter(int* c) : count(c) {}
+    void OnStateIK(Animator&, const AnimStateInfo& state, int layer) override {
+        EXPECT_TRUE(state.IsName("Hold"));
+        EXPECT_EQ(layer, 2);
+        ++*count;
+    }
+};
+
 struct IKUser : Component, IKReceiver {
     bool set = true;
     std::vector<int> layers;
@@ -96,6 +106,7 @@ struct IKUser : Component, IKReceiver {
 
 TEST_F(RootMotionAndBonesTest, IKTargetsAreRecordedInTheIKPassOfLayersThatHaveOne) {
     auto* user = body->AddComponent<IKUser>();
+    int stateIK = 0;
     auto* a = Attach(AnimatorControllerBuilder("IK")
                          .Layer("Base")
                          .IKPass()
@@ -105,9 +116,11 @@ TEST_F(RootMotionAndBonesTest, IKTargetsAreRecordedInTheIKPassOfLayersThatHaveOn
                          .Layer("Arms")
                          .IKPass()
                          .State("Hold")
+                         .Script<IKCounter>(&stateIK)
                          .Build());
     Frames(1);
     EXPECT_EQ(user->layers, (std::vector<int>{0, 2}));
+    EXPECT_EQ(stateIK, 1);
     ExpectNear(a->lookAt().position, {0, 1.7f, 5});
     EXPECT_FLOAT_EQ(a->lookAt().weight, 1.0f);
     EXPECT_FLOAT_EQ(a->lookAt().headWeight, 1.0f); // weights are fractions

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <any>
+#include <utility>
 #include <vector>
 
 using namespace animtest;
@@ -146,6 +147,29 @@ TEST_F(ScriptsAndEventsTest, HandlerThatDestroysOrReplacesTheAnimatorEndsTheStep
     dr->SetHandler("Swap", [&] { Engine::Get().DestroyImmediate(doomed); });
     Frames(2);
     EXPECT_EQ(Engine::Get().FindObjectByName("Doomed"), nullptr);
+}
+
+template <int N> struct LateSystem : EngineSystem {
+    int frames = 0;
+    void EndFrame() override { ++frames; }
+};
+
+template <int... N> void StartLateSystems(std::integer_sequence<int, N...>) {
+    (Engine::Get().System<LateSystem<N>>(), ...);
+}
+
+TEST_F(ScriptsAndEventsTest, EventHandlerMayStartAnEngineSystemForTheFirstTime) {
+    // A footstep that plays the first sound of a run brings the sound system up in the middle of the
+    // animation pass.
+    auto clip = Clip("step", 1.0f, true);
+    clip->AddEvent(0.0f, "Footstep", 0);
+    auto* receiver = body->AddComponent<EventReceiver>();
+    receiver->SetHandler("Footstep", [] {
+        StartLateSystems(std::make_integer_sequence<int, 16>{}); // enough to make the engine's list grow
+    });
+    Attach(AnimatorControllerBuilder("Steps").Layer("Base").State("A", clip).Build());
+    Frames(2);
+    EXPECT_EQ(Engine::Get().System<LateSystem<15>>().frames, 2);
 }
 
 } // namespace
