@@ -221,8 +221,8 @@ void Engine::DestroyNow(SceneObject* o) {
         StopRoutinesOf(cur);
         for (auto& c : cur->m_components)
             if (c->m_awoken) CallHook(c.get(), &Component::OnDestroy);
-        for (auto& sys : m_systems)
-            sys->OnObjectDestroyed(cur);
+        for (size_t si = 0; si < m_systems.size(); ++si)
+            m_systems[si]->OnObjectDestroyed(cur);
     }
     for (auto* cur : order)
         for (auto& c : cur->m_components)
@@ -391,8 +391,8 @@ void Engine::Frame(float realDelta) {
     m_time.deltaTime = unscaled * m_time.timeScale;
     m_time.time += m_time.deltaTime;
 
-    for (auto& s : m_systems)
-        s->BeginFrame();
+    for (size_t si = 0; si < m_systems.size(); ++si) // hooks may create systems: index, never iterate
+        m_systems[si]->BeginFrame();
 
     int steps = 0;
     const double fixed = m_settings.fixedDeltaTime;
@@ -418,8 +418,8 @@ void Engine::Frame(float realDelta) {
     }
     ResumeRoutines(WaitKind::Frame);
     RunInvokes();
-    for (auto& s : m_systems)
-        s->AfterUpdate(m_time.deltaTime);
+    for (size_t si = 0; si < m_systems.size(); ++si)
+        m_systems[si]->AfterUpdate(m_time.deltaTime);
 
     MergePendingLive();
     RunStarts();
@@ -431,8 +431,8 @@ void Engine::Frame(float realDelta) {
             continue;
         CallHook(c, &Component::LateUpdate);
     }
-    for (auto& s : m_systems)
-        s->EndFrame();
+    for (size_t si = 0; si < m_systems.size(); ++si)
+        m_systems[si]->EndFrame();
     ResumeRoutines(WaitKind::EndOfFrame);
     ProcessDestroys(false);
     m_inFrame = false;
@@ -452,8 +452,8 @@ void Engine::FixedStep() {
         CallHook(c, &Component::FixedUpdate);
     }
     ResumeRoutines(WaitKind::FixedStep);
-    for (auto& s : m_systems)
-        s->Simulate(m_settings.fixedDeltaTime);
+    for (size_t si = 0; si < m_systems.size(); ++si)
+        m_systems[si]->Simulate(m_settings.fixedDeltaTime);
     ++m_physicsSteps;
     m_time.inFixedStep = false;
 }
@@ -835,8 +835,8 @@ void Engine::DoLoad(const std::string& name, LoadSceneMode mode) {
         return;
     }
     if (mode == LoadSceneMode::Single) {
-        for (auto& s : m_systems)
-            s->OnSceneUnloading();
+        for (size_t si = 0; si < m_systems.size(); ++si)
+            m_systems[si]->OnSceneUnloading();
         std::vector<SceneObject*> roots;
         for (auto& o : m_objects)
             if (o->m_scene > 0 && !o->m_parent) roots.push_back(o.get());

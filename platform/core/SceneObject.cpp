@@ -165,11 +165,12 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
 
 bool SceneObject::SendMessage(const std::string& handler, const std::any& arg) {
     bool any = false;
-    std::vector<Component*> comps;
+    // A handler may destroy components, or this object, at once: only live ones are called.
+    std::vector<std::pair<Component*, std::weak_ptr<ObjectLife>>> comps;
     for (auto& c : m_components)
-        comps.push_back(c.get());
-    for (auto* c : comps)
-        if (!c->IsDestroying() && c->CallHandler(handler, arg)) any = true;
+        comps.emplace_back(c.get(), c->life());
+    for (auto& [c, life] : comps)
+        if (IsAlive(life) && !c->IsDestroying() && c->CallHandler(handler, arg)) any = true;
     return any;
 }
 
