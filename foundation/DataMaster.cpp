@@ -12,7 +12,7 @@
 #include <cmath>
 #include <memory>
 
-sky::Ref<DataMaster> DataMaster::_instance;
+SceneInstance<DataMaster> DataMaster::_instance;
 
 DataMaster* DataMaster::Instance() {
     return RegisteredOrFirstFound(_instance);
@@ -23,12 +23,12 @@ std::string DataMaster::Url() {
 }
 
 void DataMaster::Awake() {
-    RegisterUnlessLive(_instance, this);
+    _instance.Register(this);
     _listOfProperty = BaseProfile::ResolveArray<std::string>(key_array).value_or(std::vector<std::string>{});
 }
 
 void DataMaster::OnDestroy() {
-    Unregister(_instance, this);
+    _instance.Unregister(this);
 }
 
 void DataMaster::SavePurchaseTime(const std::string& propertyname) {

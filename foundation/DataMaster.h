@@ -3,6 +3,7 @@
 // time of a property, and keeps the list of properties that have one.
 
 #include "foundation/DateTime.h"
+#include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -41,7 +42,7 @@ public:
 private:
     void StorePurchaseTime(const std::string& propertyname, const DateTime& time);
 
-    static sky::Ref<DataMaster> _instance;
+    static SceneInstance<DataMaster> _instance;
     std::vector<std::string> _listOfProperty;
     std::string _propertyName; // the latest request's property
 };

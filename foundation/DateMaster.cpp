@@ -10,18 +10,18 @@
 #include <charconv>
 #include <stdexcept>
 
-sky::Ref<DateMaster> DateMaster::_instance;
+SceneInstance<DateMaster> DateMaster::_instance;
 
 DateMaster* DateMaster::Instance() {
     return RegisteredOrFirstFound(_instance);
 }
 
 void DateMaster::Awake() {
-    RegisterUnlessLive(_instance, this);
+    _instance.Register(this);
 }
 
 void DateMaster::OnDestroy() {
-    Unregister(_instance, this);
+    _instance.Unregister(this);
 }
 
 void DateMaster::GetTimeNow() {

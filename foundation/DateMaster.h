@@ -3,6 +3,7 @@
 // game is paused), and how much of a property's income period has passed.
 
 #include "foundation/DateTime.h"
+#include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -31,5 +32,5 @@ public:
     void OnDestroy() override;
 
 private:
-    static sky::Ref<DateMaster> _instance;
+    static SceneInstance<DateMaster> _instance;
 };

@@ -3,16 +3,16 @@
 #include "foundation/SceneLookup.h"
 #include "platform/core/Engine.h"
 
-sky::Ref<GameManager> GameManager::instance;
+SceneInstance<GameManager> GameManager::instance;
 
 GameManager* GameManager::Instance() {
     return RegisteredOrFirstFound(instance);
 }
 
 void GameManager::Awake() {
-    RegisterUnlessLive(instance, this);
+    instance.Register(this);
 }
 
 void GameManager::OnDestroy() {
-    Unregister(instance, this);
+    instance.Unregister(this);
 }

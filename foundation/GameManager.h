@@ -1,6 +1,7 @@
 #pragma once
 // Game-wide flags: the developers' debug switch and the scene's robot-car flag.
 
+#include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -19,5 +20,5 @@ public:
     void OnDestroy() override;
 
 private:
-    static sky::Ref<GameManager> instance;
+    static SceneInstance<GameManager> instance;
 };
