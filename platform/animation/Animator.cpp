@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -141,7 +142,7 @@ void Animator::Bind() {
         l.scripts.resize(def.states.size());
         for (size_t s = 0; s < def.states.size(); ++s)
             for (auto& make : def.states[s].scripts)
-                l.scripts[s].push_back(make());
+                if (auto script = make()) l.scripts[s].push_back(std::move(script));
         m_layers.push_back(std::move(l));
     }
     m_bound = true;

@@ -30,8 +30,9 @@ class Transform;
 enum class IKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 enum class IKHint { LeftKnee, RightKnee, LeftElbow, RightElbow };
 
-// A component on the animator's object that takes over root motion: it reads deltaPosition and
-// deltaRotation and moves the body itself; the animator then moves nothing.
+// A component on the animator's object that takes over root motion: called every step whatever
+// applyRootMotion says, it reads deltaPosition and deltaRotation and moves the body itself; the animator
+// then moves nothing.
 class RootMotionReceiver {
 public:
     virtual ~RootMotionReceiver() = default;

@@ -36,8 +36,8 @@ struct AnimClipInfo {
     float weight = 0;
 };
 
-// A state that is entered is told before the state it replaces is told it was left; both, and each update,
-// happen inside the animator's step.
+// A state that is entered is told before the state it replaces is told it was left (a state that replaces
+// itself hears of its exit first); these, and each update, happen inside the animator's step.
 class StateScript {
 public:
     virtual ~StateScript() = default;
