@@ -1,6 +1,7 @@
 #include "camera/CameraManager.h"
 
 #include "camera/Debug.h"
+#include "camera/EffectManager.h"
 #include "camera/Math.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -215,4 +216,6 @@ void CameraManager::AfterUpdates() {
         transition = oldModeTransform.Interpolate(*ViewCamera, TransitionSpeed(), TransitionTimeMax(), dt);
         if (!transition) finishedCallbak.Invoke();
     }
+    // Shakes and kicks go on top of the final pose.
+    if (auto* effects = EffectManager::Instance()) effects->PostUpdate();
 }

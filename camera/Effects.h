@@ -1,0 +1,92 @@
+#pragma once
+// The camera effects the game plays: the sprint shake, the hard-landing fall and the shot's fire kick, with
+// the two bases they share with the kit's effects.
+
+#include "camera/CameraEffect.h"
+#include "camera/Spring.h"
+
+// Moves a camera along world up on top of its pose. When the camera still stands where it was put last
+// frame (no mode placed it again), that frame's lift is taken back first, so lifts never add up.
+class CameraLift {
+public:
+    void Apply(sky::Camera* camera, float amount);
+
+private:
+    float last = 0.0f;
+    sky::Vector3 placedAt{0.0f};
+    bool placed = false;
+};
+
+// An effect that turns the camera by an offset on top of its pose. The game's modes place the camera anew
+// each frame; when none did, the offset of the last frame is taken back first, so offsets never add up.
+// A new play keeps that offset, so that what is left of the last round is taken back too.
+class AngleEffect : public CameraEffect {
+public:
+    sky::Vector3 diff{0.0f}; // the offset applied last, Euler degrees
+
+protected:
+    void ApplyAngles(const sky::Vector3& offset);
+
+private:
+    sky::Quaternion placedAt{1.0f, 0.0f, 0.0f, 0.0f};
+    bool placed = false;
+};
+
+// A smooth random rotation of about `Size` degrees per axis.
+class RotationShake : public AngleEffect {
+public:
+    float Size = 1.0f;
+    float Speed = 10.0f;
+    float size = 0.0f; // the faded amplitude of this frame
+
+    void OnUpdate() override;
+};
+
+// Loops while the hero sprints.
+class SprintShake final : public RotationShake {};
+
+// A damped spring that dips the camera when the hero lands hard; the dip grows with the impact speed and
+// never exceeds `DistanceMax`.
+class Fall final : public CameraEffect {
+public:
+    float Mass = 0.0f;
+    float Distance = 0.0f;
+    float Strength = 0.0f;
+    float Damping = 0.0f;
+    float Force = 0.0f; // added to the spring's velocity in each of the first ForceFrames frames
+    int ForceFrames = 0;
+    float ImpactVelocity = 0.0f;
+    CharacterUtils::Spring spring;
+    float frameCounter = 0.0f;
+    float DistanceMax = 0.0f;
+
+    // How far the camera was lowered this frame.
+    float Offset() const { return offset; }
+
+    void Init() override;
+    void OnPlay() override;
+    void OnUpdate() override;
+
+private:
+    void ResetSpring();
+
+    float offset = 0.0f;
+    CameraLift lift;
+};
+
+// Tips the view up by `KickAngle` degrees over `KickTime` and brings it back by the effect's length.
+class FireKick final : public AngleEffect {
+public:
+    float KickTime = 0.0f; // seconds, clamped to [0, Length] on play
+    float KickAngle = 0.0f;
+    float kickTimeout = 0.0f;
+
+    // The pitch offset of this frame, degrees.
+    float Kick() const { return kick; }
+
+    void OnPlay() override;
+    void OnUpdate() override;
+
+private:
+    float kick = 0.0f;
+};
