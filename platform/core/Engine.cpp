@@ -177,7 +177,8 @@ void Engine::Destroy(Object* target, float delay) {
         StopRoutinesOf(c);
     }
     m_destroyQueue.push_back({target->life(), target, -1.0});
-    if (!m_inFrame) ProcessDestroys(false);
+    // Inside a hook the caller may still be using the object (a component destroying itself in Awake).
+    if (CanActNow()) ProcessDestroys(false);
 }
 
 void Engine::DestroyImmediate(Object* target) {
@@ -198,11 +199,17 @@ void Engine::DestroyImmediate(Object* target) {
 }
 
 void Engine::CallHook(Component* c, void (Component::*hook)()) {
+    ++m_hookDepth;
     try {
         (c->*hook)();
     } catch (const std::exception& e) {
         Log::Exception(e.what());
     }
+    --m_hookDepth;
+}
+
+bool Engine::CanActNow() const {
+    return !m_inFrame && m_hookDepth == 0 && m_buildingScene == 0;
 }
 
 void Engine::DestroyNow(SceneObject* o) {
@@ -751,7 +758,7 @@ bool Engine::HasScene(const std::string& name) {
 }
 
 void Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
-    if (!m_inFrame) {
+    if (CanActNow()) {
         DoLoad(name, mode);
         return;
     }
@@ -771,8 +778,9 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, 
     return op;
 }
 
-void Engine::UnloadScene(const std::string& name) {
-    if (m_inFrame) {
+void Engine::UnloadScene(const std::string& nameRef) {
+    const std::string name = nameRef;
+    if (!CanActNow()) {
         auto p = std::make_unique<PendingLoad>();
         p->name = name;
         p->unload = true;
@@ -828,7 +836,8 @@ void Engine::ProcessLoads() {
     m_loads = std::move(keep);
 }
 
-void Engine::DoLoad(const std::string& name, LoadSceneMode mode) {
+void Engine::DoLoad(const std::string& nameRef, LoadSceneMode mode) {
+    const std::string name = nameRef; // the caller's text may live in an object this load destroys
     auto reg = SceneRegistry().find(name);
     if (reg == SceneRegistry().end()) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered.");

@@ -127,7 +127,8 @@ public:
     // Scenes
     static void RegisterScene(const std::string& name, std::function<void()> builder);
     static bool HasScene(const std::string& name);
-    // Inside a frame the load happens at its end; outside a frame, at once.
+    // Inside a frame, a hook or a scene build the load happens at the end of the (next) frame; otherwise
+    // at once.
     void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                    LoadSceneMode mode = LoadSceneMode::Single);
@@ -191,6 +192,7 @@ private:
     void CompactLive();
     void MarkDestroying(SceneObject* o);
     void CallHook(Component* c, void (Component::*hook)());
+    bool CanActNow() const;
     friend class Template;
     SceneObject* BuildPrototype(Template& t);
 
@@ -199,6 +201,7 @@ private:
     TimeState m_time;
     int m_physicsSteps = 0;
     bool m_inFrame = false;
+    int m_hookDepth = 0;
 
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::unordered_map<std::type_index, EngineSystem*> m_systemIndex;

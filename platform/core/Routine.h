@@ -89,6 +89,8 @@ inline WaitAwaiter operator co_await(RoutineHandle h) {
     return {std::move(r)};
 }
 
+// GCC 12 may destroy temporaries of a co_await operand twice: build a wait that captures owning values
+// (a shared_ptr in an Until lambda) into a named awaiter first, then co_await that.
 namespace Wait {
 inline WaitAwaiter Frame() {
     return {{WaitKind::Frame, 0, {}, 0}};

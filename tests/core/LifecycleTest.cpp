@@ -204,3 +204,20 @@ TEST_F(LifecycleTest, HookExceptionsAreLoggedAndTheFrameGoesOn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ComponentDestroyingItsOwnObjectInAwakeIsSafeOutsideAFrame) {
+    struct SelfDestruct : Component {
+        void Awake() override { Destroy(gameObject()); }
+    };
+    auto* o = SceneObject::Create("dup");
+    Ref<SceneObject> ref = o;
+    o->AddComponent<SelfDestruct>();
+    o->AddComponent<Recorder>("after"); // the object is still there while the hook's caller runs
+    EXPECT_TRUE(ref);
+    engine.Frame(0.01f);
+    EXPECT_FALSE(ref);
+}
+
+} // namespace
