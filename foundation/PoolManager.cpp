@@ -49,9 +49,9 @@ const PoolManager::PoolConfig* PoolManager::FindPool(const std::string& poolName
 }
 
 int PoolManager::VacantCount(const std::string& poolName) const {
-    auto it = storage.find(poolName);
-    if (it == storage.end()) return 0;
-    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(),
+    const PoolConfig* config = FindPool(poolName);
+    if (!config) return 0;
+    return static_cast<int>(std::count_if(config->vacant.begin(), config->vacant.end(),
                                           [](const sky::Ref<sky::SceneObject>& r) { return bool(r); }));
 }
 
@@ -93,10 +93,9 @@ void PoolManager::InitCustomConfig(const PoolConfig& source) {
     wrapper->transform().SetPosition(sky::Vec3::zero);
     config->wrapper.Reset(wrapper);
 
-    auto& vacant = storage[name];
-    vacant.clear();
+    config->vacant.clear();
     for (int i = 0; i < config->InitialCount; ++i)
-        MakeCopy(*config, vacant);
+        MakeCopy(*config, config->vacant);
     poolConfigsByName[name] = std::move(config);
 }
 
@@ -107,6 +106,15 @@ void PoolManager::MakeCopy(PoolConfig& config, std::vector<sky::Ref<sky::SceneOb
     copy->transform().SetPosition(sky::Vec3::zero);
     copy->SetActive(false);
     ++TotalItemsCount;
+    Record& record = records[copy];
+    // A copy destroyed while in use may have left its record at this address.
+    if (record.inUse) {
+        activeItems[record.activeIndex] = Active{};
+        ++emptyActiveSlots;
+    }
+    record = Record{};
+    record.pool = &config;
+    record.life = copy->life();
     vacant.emplace_back(copy);
 }
 
@@ -163,7 +171,7 @@ sky::SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& poolNam
     auto configIt = poolConfigsByName.find(poolName);
     if (configIt == poolConfigsByName.end()) throw std::invalid_argument("No such pool named " + poolName);
     PoolConfig& config = *configIt->second;
-    auto& vacant = storage[poolName];
+    auto& vacant = config.vacant;
 
     // Copies destroyed by someone else while vacant are forgotten.
     auto dropDead = [&] {
@@ -181,13 +189,12 @@ sky::SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& poolNam
 
     sky::SceneObject* copy = vacant.back().Get();
     vacant.pop_back();
-    copy->SetParent(nullptr);
+    copy->SetParent(nullptr, false); // the pose is set next
     copy->transform().SetPositionAndRotation(position, rotation);
-    activeItems.push_back({copy, copy->life()});
-    InUse& entry = itemsInUse[copy];
-    entry.pool = &config;
-    entry.life = copy->life();
-    entry.active = std::prev(activeItems.end());
+    Record& entry = records[copy];
+    entry.inUse = true;
+    entry.activeIndex = activeItems.size();
+    activeItems.push_back({copy, &entry});
     entry.lease = ++nextLease;
     entry.returning = false;
     entry.takenAt = IsDebug ? sky::Time::timeSinceLevelLoad() : -1.0f;
@@ -222,9 +229,9 @@ void PoolManager::CallInitables(sky::SceneObject* o, const PoolConfig& config, b
 
 const PoolManager::InUse* PoolManager::FindInUse(const sky::SceneObject* o) const {
     if (!o) return nullptr;
-    auto it = itemsInUse.find(o);
-    if (it == itemsInUse.end()) return nullptr;
-    // An entry whose copy was destroyed must not answer for a new object at the same address.
+    auto it = records.find(o);
+    if (it == records.end() || !it->second.inUse) return nullptr;
+    // A record whose copy was destroyed must not answer for a new object at the same address.
     if (it->second.life.lock() != o->life()) return nullptr;
     return &it->second;
 }
@@ -249,10 +256,13 @@ bool PoolManager::ReturnToPool(sky::SceneObject* o) {
     --config.itemsInUse;
     CallInitables(o, config, false);
 
-    activeItems.erase(entry->active);
-    itemsInUse.erase(o);
-    storage[config.Name()].emplace_back(o);
-    o->SetParent(config.Wrapper());
+    entry->inUse = false;
+    entry->returning = false;
+    entry->takenAt = -1.0f;
+    activeItems[entry->activeIndex] = Active{};
+    if (++emptyActiveSlots > 32 && emptyActiveSlots * 2 > activeItems.size()) CompactActive();
+    config.vacant.emplace_back(o);
+    o->SetParent(config.Wrapper(), false);
     o->transform().SetPosition(sky::Vec3::zero);
     --ItemInUseCount;
     return true;
@@ -291,6 +301,17 @@ sky::Template* PoolManager::PrefabOf(const sky::SceneObject* pooledObject) const
     return entry ? entry->pool->Prefab : nullptr;
 }
 
+void PoolManager::CompactActive() {
+    size_t kept = 0;
+    for (const Active& a : activeItems) {
+        if (!a.object) continue;
+        a.record->activeIndex = kept;
+        activeItems[kept++] = a;
+    }
+    activeItems.resize(kept);
+    emptyActiveSlots = 0;
+}
+
 // ---------------------------------------------------------------- debug listing
 
 void PoolManager::DebugListing() {
@@ -298,9 +319,9 @@ void PoolManager::DebugListing() {
     DebugArray.clear();
     std::string listing;
     for (const auto& active : activeItems) {
-        if (!sky::IsAlive(active.life)) continue;
-        const InUse* entry = FindInUse(active.object);
-        if (!entry || entry->takenAt < 0) continue;
+        if (!active.object || !sky::IsAlive(active.record->life)) continue;
+        const InUse* entry = active.record;
+        if (entry->takenAt < 0) continue;
         DebugArray.emplace_back(active.object);
         listing += fmt::format("{} {}\n", entry->takenAt, active.object->name());
     }

@@ -8,7 +8,6 @@
 #include "platform/core/Engine.h"
 
 #include <deque>
-#include <list>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,6 +33,7 @@ public:
         sky::Ref<sky::SceneObject> wrapper;
         int itemsInUse = 0;
         std::vector<std::type_index> initTypes; // InitableComponents without repeats
+        std::vector<sky::Ref<sky::SceneObject>> vacant;
     };
 
     struct PoolFillRequest {
@@ -114,7 +114,7 @@ public:
         int n = 0;
         for (const auto& active : activeItems) {
             if (n >= static_cast<int>(items.size())) break;
-            if (!sky::IsAlive(active.life)) continue;
+            if (!active.object || !sky::IsAlive(active.record->life)) continue;
             if (T* c = active.object->template GetComponent<T>()) items[n++] = c;
         }
         return n;
@@ -130,18 +130,22 @@ public:
     void OnDestroy() override;
 
 private:
-    struct Active {
-        sky::SceneObject* object;
-        std::weak_ptr<sky::ObjectLife> life;
-    };
-    struct InUse {
+    // One per copy ever made, kept while the copy is vacant too, so takes and returns allocate nothing.
+    struct Record {
         PoolConfig* pool = nullptr;
-        std::weak_ptr<sky::ObjectLife> life;
-        std::list<Active>::iterator active;
+        std::weak_ptr<sky::ObjectLife> life; // tells a reused address from the copy
+        bool inUse = false;
         uint64_t lease = 0;     // which take this is; a delayed return acts only on its own lease
         bool returning = false; // set while its before-return callbacks run
-        float takenAt = 0;
+        float takenAt = -1.0f;
+        size_t activeIndex = 0;
     };
+    // Taking order; a returned copy leaves an empty slot until the list is compacted.
+    struct Active {
+        sky::SceneObject* object = nullptr;
+        Record* record = nullptr;
+    };
+    using InUse = Record;
 
     template <class T> static T* Typed(sky::SceneObject* o) { return o ? o->GetComponent<T>() : nullptr; }
     const InUse* FindInUse(const sky::SceneObject* o) const;
@@ -158,9 +162,11 @@ private:
 
     static SceneInstance<PoolManager> instance;
 
-    std::unordered_map<std::string, std::vector<sky::Ref<sky::SceneObject>>> storage;
-    std::unordered_map<const sky::SceneObject*, InUse> itemsInUse;
-    std::list<Active> activeItems;
+    void CompactActive();
+
+    std::unordered_map<const sky::SceneObject*, Record> records;
+    std::vector<Active> activeItems;
+    size_t emptyActiveSlots = 0;
     std::unordered_map<std::string, std::unique_ptr<PoolConfig>> poolConfigsByName;
     std::deque<PoolFillRequest> fillRequests;
     PoolEventProcessor eventProcessor;
