@@ -12,12 +12,6 @@
 namespace sky {
 
 namespace {
-PhysicsWorld* World(bool create) {
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    return create ? &e->System<PhysicsWorld>() : e->FindSystem<PhysicsWorld>();
-}
-
 // Closest point of segment [a, b] to p.
 Vector3 ClosestOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
     Vector3 ab = b - a;
@@ -39,16 +33,15 @@ Transform* Collision::transform() const {
 Collider::Collider() = default;
 
 Collider::~Collider() {
-    if (m_native && (m_native->object || m_native->childIndex >= 0))
-        if (auto* w = World(false)) w->RemoveCollider(this);
+    if (auto* w = FindWorld(false)) w->RemoveCollider(this);
 }
 
 void Collider::OnEnable() {
-    World(true)->AddCollider(this);
+    FindWorld(true)->AddCollider(this);
 }
 
 void Collider::OnDisable() {
-    if (auto* w = World(false)) w->RemoveCollider(this);
+    if (auto* w = FindWorld(false)) w->RemoveCollider(this);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -62,7 +55,7 @@ void Collider::SetMaterial(const PhysicMaterial& material) {
 }
 
 void Collider::ShapeChanged() {
-    if (auto* w = World(false)) w->ColliderChanged(this);
+    if (auto* w = FindWorld(false)) w->ColliderChanged(this);
 }
 
 RigidBody* Collider::attachedRigidbody() const {
@@ -71,7 +64,7 @@ RigidBody* Collider::attachedRigidbody() const {
 }
 
 Bounds Collider::bounds() const {
-    if (auto* w = World(false)) w->Flush();
+    if (auto* w = FindWorld(false)) w->Flush();
     if (!m_native || !m_native->shape || !(m_native->object || m_native->childIndex >= 0)) return {};
     btTransform pose = ToBt(worldCenter(), transform().rotation());
     btVector3 mn, mx;

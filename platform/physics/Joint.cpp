@@ -11,12 +11,6 @@
 namespace sky {
 
 namespace {
-PhysicsWorld* World(bool create) {
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    return create ? &e->System<PhysicsWorld>() : e->FindSystem<PhysicsWorld>();
-}
-
 // Rotation whose first column is `primary` and second is `secondary` made perpendicular to it.
 Quaternion Basis(const Vector3& primary, const Vector3& secondary) {
     Vector3 x = Vec3::Normalized(primary);
@@ -193,19 +187,19 @@ bool JointBuilder::StepSpring(Joint& j, float) {
 Joint::Joint() = default;
 
 Joint::~Joint() {
-    if (auto* w = World(false)) w->RemoveJoint(this);
+    if (auto* w = FindWorld(false)) w->RemoveJoint(this);
 }
 
 void Joint::OnEnable() {
-    World(true)->AddJoint(this);
+    FindWorld(true)->AddJoint(this);
 }
 
 void Joint::OnDisable() {
-    if (auto* w = World(false)) w->RemoveJoint(this);
+    if (auto* w = FindWorld(false)) w->RemoveJoint(this);
 }
 
 void Joint::Rebuild() {
-    if (auto* w = World(false)) w->JointChanged(this);
+    if (auto* w = FindWorld(false)) w->JointChanged(this);
 }
 
 void Joint::Refresh() {

@@ -28,6 +28,9 @@ class RigidBody;
 class WheelCollider;
 struct BodyNative;
 
+// The world of the running engine; made on first use when `create`, else null until then.
+PhysicsWorld* FindWorld(bool create);
+
 btVector3 ToBt(const Vector3& v);
 btQuaternion ToBt(const Quaternion& q);
 btTransform ToBt(const Vector3& p, const Quaternion& q);

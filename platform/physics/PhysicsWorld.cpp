@@ -19,6 +19,12 @@
 
 namespace sky {
 
+PhysicsWorld* FindWorld(bool create) {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    return create ? &e->System<PhysicsWorld>() : e->FindSystem<PhysicsWorld>();
+}
+
 // ---------------------------------------------------------------- conversions
 
 btVector3 ToBt(const Vector3& v) {
@@ -378,7 +384,8 @@ struct PhysicsWorld::Impl {
         n.object->setInterpolationWorldTransform(t);
     }
 
-    void Attach(Collider* c) {
+    // With `rebuild` false the body's compound is left for the caller to rebuild once (see Flush).
+    void Attach(Collider* c, std::vector<BodyNative*>* touched = nullptr) {
         ColliderNative& n = NativeOf(c);
         if (InWorld(n)) Detach(n);
         RigidBody* body = NearestBody(c);
@@ -397,7 +404,10 @@ struct PhysicsWorld::Impl {
             BodyNative& bn = *body->m_native;
             bn.colliders.push_back(c);
             n.childIndex = 0; // real slot set by the rebuild
-            RebuildBody(bn);
+            if (!touched)
+                RebuildBody(bn);
+            else if (std::find(touched->begin(), touched->end(), &bn) == touched->end())
+                touched->push_back(&bn);
             return;
         }
         n.object = new btCollisionObject();
@@ -633,8 +643,11 @@ struct PhysicsWorld::Impl {
             BuildBody(b);
         auto newColliders = std::move(pendingColliders);
         pendingColliders.clear();
+        std::vector<BodyNative*> touched;
         for (auto* c : newColliders)
-            Attach(c);
+            Attach(c, &touched);
+        for (auto* b : touched)
+            RebuildBody(*b);
         std::vector<Joint*> waiting;
         for (auto* j : pendingJoints)
             if (JointBuilder::Build(*j, world))
@@ -1226,67 +1239,63 @@ struct HitSink {
     }
 };
 
-struct RayCallback : btCollisionWorld::RayResultCallback {
+// What ray and sweep callbacks share: filtering, and keeping either the nearest hit or all of them.
+struct HitCollector {
     QueryFilter filter;
-    Vector3 origin, rayDir;
-    float length;
     HitSink* sink = nullptr; // all hits; otherwise the nearest one is kept
     Hit nearest{nullptr, 0, {}, {}};
 
-    RayCallback(const QueryFilter& f, const Vector3& o, const Vector3& d, float len)
-        : filter(f), origin(o), rayDir(d), length(len) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.Object(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    bool Passes(const btBroadphaseProxy* proxy) const {
+        return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
+    // Returns the fraction the search goes on to look below.
+    btScalar Take(const Hit& h, btScalar fraction, btScalar& closest) {
+        if (sink) {
+            sink->Add(h);
+            return closest;
+        }
+        nearest = h;
+        closest = fraction;
+        return fraction;
+    }
+    static Vector3 WorldNormal(const btVector3& n, bool inWorld, const btCollisionObject* o) {
+        return Vec3::Normalized(FromBt(inWorld ? n : o->getWorldTransform().getBasis() * n));
+    }
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback, HitCollector {
+    Vector3 origin, rayDir;
+    float length;
+
+    RayCallback(const QueryFilter& f, const Vector3& o, const Vector3& d, float len)
+        : HitCollector{f}, origin(o), rayDir(d), length(len) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = ResolveCollider(InfoOf(r.m_collisionObject), child);
         float distance = r.m_hitFraction * length;
         if (!filter.Accept(c) || distance <= kMinHitDistance || c->ContainsPoint(origin))
             return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace
-                          ? r.m_hitNormalLocal
-                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        Hit h{c, distance, origin + rayDir * distance, Vec3::Normalized(FromBt(n))};
-        if (sink) {
-            sink->Add(h);
-            return m_closestHitFraction;
-        }
-        nearest = h;
-        m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        if (!sink) m_collisionObject = r.m_collisionObject;
+        return Take({c, distance, origin + rayDir * distance,
+                     WorldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_collisionObject)},
+                    r.m_hitFraction, m_closestHitFraction);
     }
 };
 
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    QueryFilter filter;
-    Vector3 origin, dir;
+struct SweepCallback : btCollisionWorld::ConvexResultCallback, HitCollector {
     float length;
-    HitSink* sink = nullptr;
-    Hit nearest{nullptr, 0, {}, {}};
 
-    SweepCallback(const QueryFilter& f, const Vector3& o, const Vector3& d, float len)
-        : filter(f), origin(o), dir(d), length(len) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.Object(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    }
+    SweepCallback(const QueryFilter& f, float len) : HitCollector{f}, length(len) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = ResolveCollider(InfoOf(r.m_hitCollisionObject), child);
         float distance = r.m_hitFraction * length;
         if (!filter.Accept(c) || distance <= kMinHitDistance) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace
-                          ? r.m_hitNormalLocal
-                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        Hit h{c, distance, FromBt(r.m_hitPointLocal), Vec3::Normalized(FromBt(n))};
-        if (sink) {
-            sink->Add(h);
-            return m_closestHitFraction;
-        }
-        nearest = h;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        return Take({c, distance, FromBt(r.m_hitPointLocal),
+                     WorldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_hitCollisionObject)},
+                    r.m_hitFraction, m_closestHitFraction);
     }
 };
 
@@ -1406,7 +1415,7 @@ bool PhysicsWorld::Sweep(const QueryShape& shape, const Vector3& direction, floa
     btTransform to = from;
     to.setOrigin(from.getOrigin() + ToBt(dir * maxDistance));
     HitSink sink{all, {}};
-    SweepCallback cb({layerMask, HitTriggers(*this, q), nullptr}, FromBt(from.getOrigin()), dir, maxDistance);
+    SweepCallback cb({layerMask, HitTriggers(*this, q), nullptr}, maxDistance);
     if (all) cb.sink = &sink;
     m->world.convexSweepTest(probe.get(), from, to, cb);
     if (all) return sink.Finish() > 0;

@@ -10,12 +10,6 @@
 namespace sky {
 
 namespace {
-PhysicsWorld* World(bool create) {
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    return create ? &e->System<PhysicsWorld>() : e->FindSystem<PhysicsWorld>();
-}
-
 bool Zero(const Vector3& v) {
     return v.x == 0 && v.y == 0 && v.z == 0;
 }
@@ -30,28 +24,27 @@ void Wake(btRigidBody* rb) {
 RigidBody::RigidBody() = default;
 
 RigidBody::~RigidBody() {
-    if (m_native && m_native->rb)
-        if (auto* w = World(false)) w->RemoveBody(this);
+    if (auto* w = FindWorld(false)) w->RemoveBody(this);
 }
 
 void RigidBody::OnEnable() {
-    World(true)->AddBody(this);
+    FindWorld(true)->AddBody(this);
 }
 
 void RigidBody::OnDisable() {
-    if (auto* w = World(false)) w->RemoveBody(this);
+    if (auto* w = FindWorld(false)) w->RemoveBody(this);
 }
 
 BodyNative* RigidBody::Native() const {
     if (!m_native) return nullptr;
     if (!m_native->rb)
-        if (auto* w = World(false)) w->Flush();
+        if (auto* w = FindWorld(false)) w->Flush();
     return m_native->rb ? m_native.get() : nullptr;
 }
 
 void RigidBody::SetMass(float mass) {
     m_mass = std::max(mass, 1e-7f);
-    if (auto* w = World(false)) w->BodyChanged(this);
+    if (auto* w = FindWorld(false)) w->BodyChanged(this);
 }
 
 void RigidBody::SetDrag(float drag) {
@@ -65,18 +58,18 @@ void RigidBody::SetAngularDrag(float drag) {
 void RigidBody::SetUseGravity(bool use) {
     if (m_useGravity == use) return;
     m_useGravity = use;
-    if (auto* w = World(false)) w->BodyChanged(this, false);
+    if (auto* w = FindWorld(false)) w->BodyChanged(this, false);
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
     if (m_isKinematic == kinematic) return;
     m_isKinematic = kinematic;
-    if (auto* w = World(false)) w->BodyChanged(this);
+    if (auto* w = FindWorld(false)) w->BodyChanged(this);
 }
 
 void RigidBody::SetConstraints(int constraints) {
     m_constraints = constraints;
-    if (auto* w = World(false)) w->BodyChanged(this, false);
+    if (auto* w = FindWorld(false)) w->BodyChanged(this, false);
 }
 
 void RigidBody::SetMaxAngularVelocity(float v) {
@@ -129,12 +122,12 @@ Vector3 RigidBody::centerOfMass() const {
 void RigidBody::SetCenterOfMass(const Vector3& local) {
     m_customCenterOfMass = true;
     m_centerOfMass = local;
-    if (auto* w = World(false)) w->BodyChanged(this);
+    if (auto* w = FindWorld(false)) w->BodyChanged(this);
 }
 
 void RigidBody::ResetCenterOfMass() {
     m_customCenterOfMass = false;
-    if (auto* w = World(false)) w->BodyChanged(this);
+    if (auto* w = FindWorld(false)) w->BodyChanged(this);
 }
 
 Vector3 RigidBody::worldCenterOfMass() const {
@@ -150,7 +143,7 @@ Vector3 RigidBody::inertiaTensor() const {
 void RigidBody::SetInertiaTensor(const Vector3& tensor) {
     m_customInertia = true;
     m_inertiaTensor = glm::max(glm::abs(tensor), Vector3(1e-5f));
-    if (auto* w = World(false)) w->BodyChanged(this);
+    if (auto* w = FindWorld(false)) w->BodyChanged(this);
 }
 
 Quaternion RigidBody::inertiaTensorRotation() const {
@@ -161,13 +154,13 @@ Quaternion RigidBody::inertiaTensorRotation() const {
 void RigidBody::SetInertiaTensorRotation(const Quaternion& q) {
     m_customInertiaRotation = true;
     m_inertiaRotation = glm::normalize(q);
-    if (auto* w = World(false)) w->BodyChanged(this);
+    if (auto* w = FindWorld(false)) w->BodyChanged(this);
 }
 
 void RigidBody::ResetInertiaTensor() {
     m_customInertia = false;
     m_customInertiaRotation = false;
-    if (auto* w = World(false)) w->BodyChanged(this);
+    if (auto* w = FindWorld(false)) w->BodyChanged(this);
 }
 
 Vector3 RigidBody::position() const {
@@ -191,12 +184,12 @@ Quaternion RigidBody::rotation() const {
 // Setting the pose moves the object too; the world notices the move and places the body there.
 void RigidBody::SetPosition(const Vector3& p) {
     transform().SetPosition(p);
-    if (auto* w = World(false)) w->SyncTransforms();
+    if (auto* w = FindWorld(false)) w->SyncTransforms();
 }
 
 void RigidBody::SetRotation(const Quaternion& q) {
     transform().SetRotation(q);
-    if (auto* w = World(false)) w->SyncTransforms();
+    if (auto* w = FindWorld(false)) w->SyncTransforms();
 }
 
 void RigidBody::MovePosition(const Vector3& p) {

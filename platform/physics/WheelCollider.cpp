@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsNative.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
@@ -57,7 +58,7 @@ RigidBody* WheelCollider::attachedRigidbody() const {
 }
 
 void WheelCollider::OnEnable() {
-    Engine::Get().System<PhysicsWorld>().AddWheel(this);
+    FindWorld(true)->AddWheel(this);
 }
 
 void WheelCollider::OnDisable() {
