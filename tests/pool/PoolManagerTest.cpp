@@ -1,5 +1,6 @@
 #include "PoolTestSupport.h"
 
+#include "foundation/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -252,6 +253,23 @@ TEST_F(PoolManagerTest, AuthoringAndLookupMistakesFailWithTheirMessages) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.what;
         }
     }
+}
+
+TEST_F(PoolManagerTest, DebugListingRecordsCopiesInUseEveryTenSeconds) {
+    pool->IsDebug = true;
+    SceneObject* a = pool->GetFromPool(kPlain);
+    pool->GetFromPool(kPlain);
+    pool->ReturnToPool(pool->GetFromPool(kInitable));
+    EXPECT_TRUE(pool->DebugArray.empty());
+    const bool showDebugs = GameManager::ShowDebugs;
+    GameManager::ShowDebugs = true;
+    LogCapture log;
+    Steps(engine, 510);
+    GameManager::ShowDebugs = showDebugs;
+    ASSERT_EQ(pool->DebugArray.size(), 2u);
+    EXPECT_EQ(pool->DebugArray.front().Get(), a);
+    ASSERT_EQ(log.Count(LogLevel::Info), 1);
+    EXPECT_NE(log.entries().front().text.find(kPlain + "(Clone)"), std::string::npos);
 }
 
 TEST(PoolManagerInstanceTest, FailsWithoutALiveManager) {
