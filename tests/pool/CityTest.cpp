@@ -117,4 +117,34 @@ TEST_F(CityTest, FlyingAcrossTheCitySwitchesSectorsOnAndOff) {
     EXPECT_TRUE(sectors.IsExtraSectors());
 }
 
+// The managers register with the scene that holds the city and lapse with it.
+TEST(CitySceneTest, ReloadingTheSceneBuildsAFreshCity) {
+    content::RegisterAll();
+    Engine::RegisterScene("PoolTest.CityScene", [] {
+        SceneObject* root = SceneObject::Create("Game");
+        root->SetActive(false);
+        content::BuildCity(root);
+        SceneObject* cam = SceneObject::Create("Main Camera", root);
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>();
+        root->SetActive(true);
+    });
+    Engine::RegisterScene("PoolTest.Empty", [] { SceneObject::Create("Nothing"); });
+    Engine engine;
+    for (int round = 0; round < 2; ++round) {
+        engine.LoadScene("PoolTest.CityScene");
+        engine.Run(1.0f);
+        const content::CityCounts counts = content::CountCity();
+        EXPECT_EQ(counts.activeSectors, 9) << round;
+        EXPECT_GT(counts.liveStashedObjects, 0) << round;
+        EXPECT_GT(PoolManager::Instance().ItemInUseCount, 0) << round;
+    }
+    engine.LoadScene("PoolTest.Empty");
+    EXPECT_FALSE(PoolManager::HasInstance());
+    EXPECT_FALSE(SectorManager::HasInstance());
+    const content::CityCounts none = content::CountCity();
+    EXPECT_EQ(none.activeSectors, 0);
+    EXPECT_EQ(none.stashedObjects, 0);
+}
+
 } // namespace
