@@ -3,6 +3,7 @@
 #include "camera/Debug.h"
 #include "camera/EffectManager.h"
 #include "camera/Math.h"
+#include "controls/InputManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -199,8 +200,11 @@ void CameraManager::UnregisterTransitionCallback(sky::ListenerId callback) {
 }
 
 void CameraManager::Update() {
-    // The camera input slots are filled here, before the mode reads them, once the rig has an input manager.
-    if (auto* mode = currMode.Get()) mode->GameUpdate();
+    // The input slots are filled first, so the mode reads this frame's input.
+    if (auto* mode = currMode.Get()) {
+        if (auto* input = InputManager::Instance()) input->GameUpdate();
+        mode->GameUpdate();
+    }
 }
 
 void CameraManager::FixedUpdate() {

@@ -1,0 +1,15 @@
+#pragma once
+// Kind of vehicle: picks the control panel, the exit logic and the animator's vehicle value.
+
+enum class VehicleType {
+    None = -1,
+    Car = 0,
+    Any = 1,
+    Motorbike = 2,
+    Bicycle = 3,
+    Tank = 4,
+    Copter = 5,
+    Boat = 6,
+    Plane = 7,
+    Mech = 8
+};
