@@ -55,11 +55,12 @@ void RotationShake::OnUpdate() {
     ApplyAngles(CharacterUtils::SmoothRandom::GetVector3(Speed) * size);
 }
 
-// Fall
-
-void Fall::ResetSpring() {
-    spring = CharacterUtils::Spring(Mass, Distance, Strength, Damping);
+float CameraSpring::StepSpring() {
+    spring.Step(sky::Time::deltaTime());
+    return spring.distance;
 }
+
+// Fall
 
 void Fall::Init() {
     CameraEffect::Init();
@@ -76,9 +77,7 @@ void Fall::OnUpdate() {
         spring.velocity += Force;
         frameCounter -= 1.0f;
     }
-    spring.Step(sky::Time::deltaTime());
-
-    const float x = spring.distance;
+    const float x = StepSpring();
     float g = 1.0f;
     if (fadeState == FadeState::FadeIn) g = Interpolation::LerpS3(0.0f, x, 1.0f - fadeInNormalized);
     if (fadeState == FadeState::FadeOut) g = Interpolation::LerpS2(x, 0.0f, fadeOutNormalized);
@@ -113,16 +112,11 @@ void FireKick::OnUpdate() {
 
 void Stomp::Init() {
     CameraEffect::Init();
-    OnPlay();
-}
-
-void Stomp::OnPlay() {
-    spring = CharacterUtils::Spring(Mass, Distance, Strength, Damping);
+    ResetSpring();
 }
 
 void Stomp::OnUpdate() {
-    spring.Step(sky::Time::deltaTime());
-    lift.Apply(camera.Get(), FadeAmplitude(spring.distance));
+    lift.Apply(camera.Get(), FadeAmplitude(StepSpring()));
 }
 
 float HeadSwing::Swing() {
@@ -140,15 +134,10 @@ void No::OnUpdate() {
 
 void ExplosionCFX::Init() {
     RotationShake::Init();
-    posSpring = CharacterUtils::Spring(Mass, Distance, Strength, Damping);
-}
-
-void ExplosionCFX::OnPlay() {
-    posSpring = CharacterUtils::Spring(Mass, Distance, Strength, Damping);
+    ResetSpring();
 }
 
 void ExplosionCFX::OnUpdate() {
     RotationShake::OnUpdate();
-    posSpring.Step(sky::Time::deltaTime());
-    lift.Apply(camera.Get(), FadeAmplitude(posSpring.distance));
+    lift.Apply(camera.Get(), FadeAmplitude(StepSpring()));
 }

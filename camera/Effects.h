@@ -45,21 +45,38 @@ public:
 // Loops while the hero sprints.
 class SprintShake final : public RotationShake {};
 
+// The authored spring of the effects that push the camera along world up.
+class CameraSpring {
+public:
+    float Mass;
+    float Distance;
+    float Strength;
+    float Damping;
+    CharacterUtils::Spring spring;
+
+    CameraSpring(float mass, float distance, float strength, float damping)
+        : Mass(mass), Distance(distance), Strength(strength), Damping(damping) {}
+    // The spring at the authored values and at rest.
+    void ResetSpring() { spring = CharacterUtils::Spring(Mass, Distance, Strength, Damping); }
+
+protected:
+    // One spring step of the frame; the displacement after it.
+    float StepSpring();
+
+    CameraLift lift;
+};
+
 // A damped spring that dips the camera when the hero lands hard; the dip grows with the impact speed and
 // never exceeds `DistanceMax`.
-class Fall final : public CameraEffect {
+class Fall final : public CameraEffect, public CameraSpring {
 public:
-    float Mass = 0.0f;
-    float Distance = 0.0f;
-    float Strength = 0.0f;
-    float Damping = 0.0f;
     float Force = 0.0f; // added to the spring's velocity in each of the first ForceFrames frames
     int ForceFrames = 0;
     float ImpactVelocity = 0.0f;
-    CharacterUtils::Spring spring;
     float frameCounter = 0.0f;
     float DistanceMax = 0.0f;
 
+    Fall() : CameraSpring(0.0f, 0.0f, 0.0f, 0.0f) {}
     // How far the camera was lowered this frame.
     float Offset() const { return offset; }
 
@@ -68,10 +85,7 @@ public:
     void OnUpdate() override;
 
 private:
-    void ResetSpring();
-
     float offset = 0.0f;
-    CameraLift lift;
 };
 
 // Tips the view up by `KickAngle` degrees over `KickTime` and brings it back by the effect's length.

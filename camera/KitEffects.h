@@ -4,20 +4,13 @@
 #include "camera/Effects.h"
 
 // A spring bounce of the camera along world up.
-class Stomp final : public CameraEffect {
+class Stomp final : public CameraEffect, public CameraSpring {
 public:
-    float Mass = 1.0f;
-    float Distance = 0.2f;
-    float Strength = 200.0f;
-    float Damping = 10.0f;
-    CharacterUtils::Spring spring;
+    Stomp() : CameraSpring(1.0f, 0.2f, 200.0f, 10.0f) {}
 
     void Init() override;
-    void OnPlay() override;
+    void OnPlay() override { ResetSpring(); }
     void OnUpdate() override;
-
-private:
-    CameraLift lift;
 };
 
 // A swing of `Angle` degrees back and forth on one axis.
@@ -48,18 +41,11 @@ public:
 class Earthquake final : public RotationShake {};
 
 // A rotation shake plus a spring bounce of the camera's position.
-class ExplosionCFX final : public RotationShake {
+class ExplosionCFX final : public RotationShake, public CameraSpring {
 public:
-    float Mass = 1.0f;
-    float Distance = 0.3f;
-    float Strength = 200.0f;
-    float Damping = 10.0f;
-    CharacterUtils::Spring posSpring;
+    ExplosionCFX() : CameraSpring(1.0f, 0.3f, 200.0f, 10.0f) {}
 
     void Init() override;
-    void OnPlay() override;
+    void OnPlay() override { ResetSpring(); }
     void OnUpdate() override;
-
-private:
-    CameraLift lift;
 };

@@ -24,7 +24,24 @@ bool Finite(const Vector3& v) {
 
 } // namespace
 
-class EffectsTest : public RigTest {};
+class EffectsTest : public RigTest {
+protected:
+    // A fall whose push drives the spring well past the deepest dip any impact allows.
+    Fall* AuthoredFall(float impactVelocity) {
+        Fall* fall = effects->Create<Fall>();
+        fall->Mass = 1.0f;
+        fall->Strength = 20.0f;
+        fall->Damping = 2.0f;
+        fall->Force = 4.0f;
+        fall->ForceFrames = 5;
+        fall->Length = 2.0f;
+        fall->FadeIn = 0.1f;
+        fall->FadeOut = 0.5f;
+        fall->ImpactVelocity = impactVelocity;
+        fall->Init();
+        return fall;
+    }
+};
 
 TEST_F(EffectsTest, OneEffectObjectPerKind) {
     using CameraEffects::Type;
@@ -199,17 +216,7 @@ TEST_F(EffectsTest, FallDipsTheCameraByAtMostItsMaximumDistance) {
     };
     const Case cases[] = {{5.0f, 1.0f}, {10.0f, 2.0f}, {25.0f, 2.0f}, {-3.0f, 0.0f}};
     mode->rewritePose = false; // the fall's dips must not add up either
-    Fall* fall = effects->Create<Fall>();
-    fall->Mass = 1.0f;
-    fall->Distance = 0.0f;
-    fall->Strength = 20.0f;
-    fall->Damping = 2.0f;
-    fall->Force = 4.0f;
-    fall->ForceFrames = 5;
-    fall->Length = 2.0f;
-    fall->FadeIn = 0.1f;
-    fall->FadeOut = 0.5f;
-    fall->Init();
+    Fall* fall = AuthoredFall(0.0f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.impactVelocity);
         fall->ImpactVelocity = c.impactVelocity;
@@ -294,14 +301,7 @@ TEST_F(EffectsTest, KitEffectsMoveTheCameraAndSettle) {
 
 TEST_F(EffectsTest, EffectsRunAfterTheModePlacedTheCamera) {
     // The mode rewrites the pose every frame; the fall's dip still shows on the final pose.
-    Fall* fall = effects->Create<Fall>();
-    fall->Mass = 1.0f;
-    fall->Strength = 10.0f;
-    fall->Force = 1.0f;
-    fall->ForceFrames = 3;
-    fall->ImpactVelocity = 10.0f;
-    fall->FadeIn = 0.0f;
-    fall->Init();
+    Fall* fall = AuthoredFall(10.0f);
     fall->Play();
     engine.Frame(kFrame);
     EXPECT_GT(fall->Offset(), 0.0f);
