@@ -7,20 +7,6 @@
 
 BaseNPC::BaseNPC() : slowUpdateProc(std::make_unique<SlowUpdateProc>([this] { CheckSector(); }, 1.0f)) {}
 
-const char* BaseNPC::ControllerTypeName(NPCControllerType type) {
-    switch (type) {
-    case NPCControllerType::None:
-        return "None";
-    case NPCControllerType::Simple:
-        return "Simple";
-    case NPCControllerType::Smart:
-        return "Smart";
-    case NPCControllerType::Pedestrian:
-        return "Pedestrian";
-    }
-    return "None";
-}
-
 void BaseNPC::Init() {
     ChangeController(QuietControllerType);
     toCheckSectorTimer = static_cast<float>(ToCheckSectorTime);
@@ -48,7 +34,7 @@ void BaseNPC::ChangeController(NPCControllerType newControllerType, BaseControll
             break;
         }
     if (!link)
-        throw std::runtime_error(std::string("Controller type '") + ControllerTypeName(newControllerType) +
+        throw std::runtime_error(std::string("Controller type '") + sky::EnumName(newControllerType) +
                                  "' for NPC '" + gameObject()->name() + "' not assigned!");
     auto* taken = PoolManager::Instance().GetFromPool<BaseControllerNPC>(
         link->Controller, transform().position(), transform().rotation());

@@ -6,6 +6,7 @@
 #include "foundation/IInitable.h"
 #include "foundation/SlowUpdateProc.h"
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -41,8 +42,6 @@ public:
 
     void FixedUpdate() override;
 
-    static const char* ControllerTypeName(NPCControllerType type);
-
 private:
     void StopController();
     void CheckSector();
@@ -51,4 +50,10 @@ private:
     sky::Ref<BaseControllerNPC> currentNpcController;
     std::unique_ptr<SlowUpdateProc> slowUpdateProc;
     float toCheckSectorTimer = 0.0f;
+};
+
+template <> struct sky::EnumMembers<BaseNPC::NPCControllerType> {
+    using T = BaseNPC::NPCControllerType;
+    static constexpr std::pair<T, std::string_view> list[] = {
+        {T::None, "None"}, {T::Simple, "Simple"}, {T::Smart, "Smart"}, {T::Pedestrian, "Pedestrian"}};
 };

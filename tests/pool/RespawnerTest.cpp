@@ -70,6 +70,15 @@ protected:
         r->gameObject()->SetActive(true);
     }
     void Wait(float seconds) { engine.Run(seconds, 0.25f); }
+    // Reactivations `early` seconds on place nothing; one at `late` seconds places a copy again.
+    void ExpectBackOnlyAfter(ObjectRespawner* r, float early, float late) {
+        Wait(early);
+        Reactivate(r);
+        EXPECT_EQ(r->ControlledObject(), nullptr) << "at " << early << " s";
+        Wait(late - early);
+        Reactivate(r);
+        EXPECT_NE(r->ControlledObject(), nullptr) << "at " << late << " s";
+    }
 
     Engine engine;
     PoolManager* pool = nullptr;
@@ -100,13 +109,7 @@ TEST_F(RespawnerTest, ATakenPickUpComesBackOnlyAfterTheRespawnTime) {
     r->ControlledObject()->GetComponent<PickUp>()->TakePickUp();
     EXPECT_EQ(r->ControlledObject(), nullptr);
     EXPECT_EQ(pool->ItemInUseCount, 0);
-
-    Wait(30.0f);
-    Reactivate(r);
-    EXPECT_EQ(r->ControlledObject(), nullptr);
-    Wait(31.0f);
-    Reactivate(r);
-    EXPECT_NE(r->ControlledObject(), nullptr);
+    ExpectBackOnlyAfter(r, 30.0f, 61.0f);
 }
 
 TEST_F(RespawnerTest, ACopyThatMerelyWentBackComesBackAtTheNextActivation) {
@@ -196,12 +199,7 @@ TEST_F(RespawnerTest, AKilledNpcComesBackOnlyAfterTheRespawnTime) {
     EntityManager::Instance().OnDeath(npc->GetComponentInChildren<HitEntity>());
     pool->ReturnToPool(npc);
     EXPECT_FLOAT_EQ(r->LostControllTime(), Time::time() + 10.0f);
-    Wait(5.0f);
-    Reactivate(r);
-    EXPECT_EQ(r->ControlledObject(), nullptr);
-    Wait(6.0f);
-    Reactivate(r);
-    EXPECT_NE(r->ControlledObject(), nullptr);
+    ExpectBackOnlyAfter(r, 5.0f, 11.0f);
 }
 
 TEST_F(RespawnerTest, SwappingTheTemplateReturnsTheOldCopyAndSpawnsTheNewOneAtOnce) {
