@@ -5,6 +5,7 @@
 #include "platform/core/Object.h"
 
 class HitEntity;
+class DrivableVehicle;
 
 class PlayerInteractionsManager : public sky::Component {
 public:
@@ -17,6 +18,8 @@ public:
     HitEntity* Player() const { return m_player.Get(); }
     void SetPlayer(HitEntity* player) { m_player = player; }
     bool inVehicle = false;
+    // The vehicle offered, being entered, driven or last left.
+    sky::Ref<DrivableVehicle> LastDrivableVehicle;
 
 private:
     static PlayerInteractionsManager* s_instance;
