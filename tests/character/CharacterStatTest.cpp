@@ -83,3 +83,46 @@ TEST_F(CharacterStatTest, DisplayWithoutPositiveMaximumShowsCurrentUnclamped) {
 }
 
 } // namespace
+
+#include "character/StatDisplays.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+
+namespace {
+
+TEST(StatDisplaysTest, BarDrawsTheClampedFractionAndNeverNaN) {
+    sky::Engine engine;
+    sky::LogCapture log;
+    auto* o = sky::SceneObject::Create("bar");
+    o->SetActive(false);
+    auto* slider = o->AddComponent<sky::Slider>();
+    auto* bar = o->AddComponent<StatBar>();
+    o->SetActive(true);
+    EXPECT_TRUE(log.Contains(sky::LogLevel::Error, "Can't find blinkingAnimator"));
+    bar->fillAmountPercent = 0.8f;
+    bar->Setup(200, 50);
+    EXPECT_FLOAT_EQ(slider->value(), 0.2f);
+    bar->max = 0;
+    for (float c : {0.0f, 30.0f, -5.0f}) {
+        bar->SetCurrent(c);
+        EXPECT_FALSE(std::isnan(bar->dx));
+        EXPECT_TRUE(bar->dx == 0.0f || bar->dx == 1.0f);
+    }
+}
+
+TEST(StatDisplaysTest, MissingWidgetsAreReportedAndTheDisplaySwitchesItselfOff) {
+    sky::Engine engine;
+    sky::LogCapture log;
+    auto* text = sky::SceneObject::Create("t")->AddComponent<StatText>();
+    text->SetCurrent(3);
+    EXPECT_TRUE(log.Contains(sky::LogLevel::Error, "Can't find Text"));
+    EXPECT_FALSE(text->enabled());
+    auto* label = sky::SceneObject::Create("l")->AddComponent<sky::Text>();
+    auto* shown = label->gameObject()->AddComponent<StatText>();
+    shown->SetCurrent(41.5f);
+    EXPECT_EQ(label->text, "42");
+}
+
+} // namespace

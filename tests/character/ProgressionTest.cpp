@@ -280,7 +280,7 @@ TEST(ProfileDurabilityTest, AFallInMoneyIsInTheStoreWhenTheProcessIsKilledRightA
     std::string dir = std::string(SKYLINE_TEST_TMP) + "/progression";
     std::filesystem::create_directories(dir);
     std::string path = dir + "/money.db";
-    std::filesystem::remove(path);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
