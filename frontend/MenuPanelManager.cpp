@@ -3,7 +3,8 @@
 #include "foundation/BaseProfile.h"
 
 void MenuPanelManager::Start() {
-    if (FirstOpen) OpenPanel(FirstOpen.Get());
+    // A panel opened before the first frame (a control switch during set-up) stays open.
+    if (FirstOpen && !currentPanel) OpenPanel(FirstOpen.Get());
 }
 
 void MenuPanelManager::OpenPanel(sky::SceneObject* panel) {
