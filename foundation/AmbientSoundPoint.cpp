@@ -57,7 +57,8 @@ void AmbientSoundPoint::Init() {
 
 sky::Routine AmbientSoundPoint::Detect() {
     for (;;) {
-        while (!player) co_await sky::Wait::Seconds(DetectTimeOut);
+        while (!player)
+            co_await sky::Wait::Seconds(DetectTimeOut);
         float distance = sky::Vec3::Distance(transform().position(), player->transform().position());
         if (CurrZoneType == ZoneType::Sphere) {
             if (distance < SwitchingDistance && !IsPlaing) {

@@ -32,7 +32,8 @@ void BackgroundMusic::OnEnable() {
 }
 
 void BackgroundMusic::OnDisable() {
-    if (auto* engine = sky::Engine::Current()) engine->sceneLoaded.Remove(this, &BackgroundMusic::OnSceneLoaded);
+    if (auto* engine = sky::Engine::Current())
+        engine->sceneLoaded.Remove(this, &BackgroundMusic::OnSceneLoaded);
 }
 
 void BackgroundMusic::OnSceneLoaded(const sky::Scene&, sky::LoadSceneMode) {
@@ -41,8 +42,9 @@ void BackgroundMusic::OnSceneLoaded(const sky::Scene&, sky::LoadSceneMode) {
 }
 
 bool BackgroundMusic::HasPlayClips() {
-    m_playClips = sky::Engine::Get().activeScene().name == "Menu" &&
-                  BaseProfile::ResolveValue<bool>(sky::EnumName(SystemSettingsList::PerformanceDetected), false);
+    m_playClips =
+        sky::Engine::Get().activeScene().name == "Menu" &&
+        BaseProfile::ResolveValue<bool>(sky::EnumName(SystemSettingsList::PerformanceDetected), false);
     return m_playClips;
 }
 

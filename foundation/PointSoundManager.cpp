@@ -54,12 +54,14 @@ void PointSoundManager::PlaySoundAtPoint(const sky::Vector3& position, std::shar
     PlaySound(std::move(clip), position, m_currentVolume * soundVolume);
 }
 
-void PointSoundManager::PlayCustomClipAtPoint(const sky::Vector3& position, std::shared_ptr<sky::AudioClip> clip,
+void PointSoundManager::PlayCustomClipAtPoint(const sky::Vector3& position,
+                                              std::shared_ptr<sky::AudioClip> clip,
                                               const std::string& specificPointSound) {
     PlaySound(std::move(clip), position, m_currentVolume, specificPointSound);
 }
 
-void PointSoundManager::Play3DSoundOnPoint(const sky::Vector3& position, std::shared_ptr<sky::AudioClip> clip) {
+void PointSoundManager::Play3DSoundOnPoint(const sky::Vector3& position,
+                                           std::shared_ptr<sky::AudioClip> clip) {
     PlaySound(std::move(clip), position, m_currentVolume, SamplePointSound3D);
 }
 
@@ -67,8 +69,8 @@ void PointSoundManager::PlayRow(const AudioClipConfig& row, const sky::Vector3& 
     PlaySound(row.clip, position, m_currentVolume * row.volume, row.specificPointSound);
 }
 
-void PointSoundManager::PlaySound(std::shared_ptr<sky::AudioClip> clip, const sky::Vector3& position, float volume,
-                                  const std::string& specificPointSound) {
+void PointSoundManager::PlaySound(std::shared_ptr<sky::AudioClip> clip, const sky::Vector3& position,
+                                  float volume, const std::string& specificPointSound) {
     if (!clip) return;
     const std::string& templateName = specificPointSound.empty() ? pointSound : specificPointSound;
     auto& pool = PoolManager::Instance();

@@ -37,7 +37,8 @@ public:
     void PlaySoundAtPoint(const sky::Vector3& position, TypeOfSound type);
     // The first row of that name; "Wrong sound name" is logged when there is none or it has no clip.
     void PlaySoundAtPoint(const sky::Vector3& position, const std::string& name);
-    void PlaySoundAtPoint(const sky::Vector3& position, std::shared_ptr<sky::AudioClip> clip, float soundVolume);
+    void PlaySoundAtPoint(const sky::Vector3& position, std::shared_ptr<sky::AudioClip> clip,
+                          float soundVolume);
     void PlayCustomClipAtPoint(const sky::Vector3& position, std::shared_ptr<sky::AudioClip> clip,
                                const std::string& specificPointSound = {});
     void Play3DSoundOnPoint(const sky::Vector3& position, std::shared_ptr<sky::AudioClip> clip);

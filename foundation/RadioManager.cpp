@@ -75,7 +75,8 @@ void RadioManager::TurnClipFromPlace(float timeOffset, bool isStop) {
     auto* source = audioSource.Get();
     if (!source || StationCount() == 0) return;
     RadioStation& station = Current();
-    if (station.CurrentClipIndex < 0 || station.CurrentClipIndex >= static_cast<int>(station.AudioClips.size()))
+    if (station.CurrentClipIndex < 0 ||
+        station.CurrentClipIndex >= static_cast<int>(station.AudioClips.size()))
         return;
     const auto& clip = station.AudioClips[static_cast<size_t>(station.CurrentClipIndex)];
     if (!clip) return;

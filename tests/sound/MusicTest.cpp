@@ -22,9 +22,11 @@ protected:
         sky::Engine::RegisterScene("Menu", [] {});
         sky::Engine::RegisterScene("MusicTest.Shop", [] {});
         sky::Engine::RegisterScene("MusicTest.Mission", [] {});
-        sky::Engine::RegisterTemplate("MusicTest.RadioCar", [](SceneObject& o) { o.AddComponent<VehicleSpecific>(); });
-        sky::Engine::RegisterTemplate("MusicTest.SilentCar",
-                                      [](SceneObject& o) { o.AddComponent<VehicleSpecific>()->HasRadio = false; });
+        sky::Engine::RegisterTemplate("MusicTest.RadioCar",
+                                      [](SceneObject& o) { o.AddComponent<VehicleSpecific>(); });
+        sky::Engine::RegisterTemplate("MusicTest.SilentCar", [](SceneObject& o) {
+            o.AddComponent<VehicleSpecific>()->HasRadio = false;
+        });
     }
 
     // The music player built as a scene authors it: values set before the object wakes.
