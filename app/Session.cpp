@@ -2,7 +2,10 @@
 
 #include "content/Content.h"
 #include "content/scenes/SceneNames.h"
+#include "foundation/PerformanceDetecting.h"
+#include "foundation/PerformanceDetectingManager.h"
 #include "foundation/PrivacyPolicyManager.h"
+#include "foundation/QualityManager.h"
 #include "frontend/UIMenu.h"
 #include "frontend/UniversalYesNoPanel.h"
 #include "platform/core/Engine.h"
@@ -42,6 +45,14 @@ int Session::Run() {
     sky::Engine engine;
     engine.sceneLoaded.Add(
         [](const sky::Scene& scene, sky::LoadSceneMode) { fmt::print("scene: {}\n", scene.name); });
+    PerformanceDetecting::concluded.Add([](float score, int level) {
+        if (level)
+            fmt::print("benchmark: score {:.1f}, quality level {} ({})\n", score,
+                       QualityManager::QualityLevel(), sky::EnumName(QualityManager::QualityLvl()));
+        else
+            fmt::print("benchmark: score {:.1f}, result panel shown, quality level {} stored\n", score,
+                       QualityManager::QualityLevel());
+    });
     auto wallStart = std::chrono::steady_clock::now();
     engine.LoadScene(content::FirstSceneName);
 
@@ -70,7 +81,16 @@ bool Session::Drive() {
         gate->AcceptButtonClicked();
         return true;
     }
-    if (sky::Engine::Get().activeScene().name == "Menu" && !m_newGameStarted) {
+    const std::string scene = sky::Engine::Get().activeScene().name;
+    if (scene == "PerformanceDetecting") {
+        DriveBenchmark();
+        return true;
+    }
+    // A profile the benchmark has not measured yet goes there from the menu first.
+    if (scene == "Menu" && sky::FindObjectOfType<PerformanceDetectingManager>() &&
+        !PerformanceDetectingManager::IsDetected())
+        return true;
+    if (scene == "Menu" && !m_newGameStarted) {
         auto* menu = sky::FindObjectOfType<UIMenu>();
         auto* dialog = UniversalYesNoPanel::Instance();
         if (menu && dialog) {
@@ -80,4 +100,12 @@ bool Session::Drive() {
         }
     }
     return true;
+}
+
+void Session::DriveBenchmark() {
+    auto* benchmark = sky::FindObjectOfType<PerformanceDetecting>();
+    if (benchmark && benchmark->testEnd && benchmark->ResultPanel && benchmark->ResultPanel->activeSelf()) {
+        fmt::print("benchmark: the device is below the game's needs; playing anyway\n");
+        benchmark->PlayAnyway();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One headless session: opens the profile, starts the app at its first scene and plays the start-up flow
-// (consent, menu, new game, "Game") for a span of game time, printing each scene as it loads.
+// (consent, menu, the first-run benchmark, new game, "Game") for a span of game time, printing each scene
+// as it loads.
 
 #include <string>
 
@@ -22,6 +23,8 @@ public:
 private:
     // Plays the player's part on the screen that is up; false when the session cannot go on.
     bool Drive();
+    // Plays on past the benchmark's result panel.
+    void DriveBenchmark();
 
     SessionOptions m_options;
     bool m_newGameStarted = false;

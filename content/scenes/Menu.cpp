@@ -5,6 +5,7 @@
 #include "foundation/AsyncSceneLoader.h"
 #include "foundation/GifAnimator.h"
 #include "foundation/LoadSceneController.h"
+#include "foundation/PerformanceDetectingManager.h"
 #include "frontend/MenuPanelManager.h"
 #include "frontend/MenuPreSetter.h"
 #include "frontend/UIMenu.h"
@@ -63,6 +64,11 @@ CONTENT_REGISTER {
         menu->LoadingPanel = loadingPanel;
         content::BoundButton("NewGameButton", mainPanel, "NEW GAME", menuObject, "StartNewGame");
         content::BoundButton("ExitButton", mainPanel, "EXIT", menuObject, "CloseApplication");
+
+        // Until the device benchmark has picked a quality level, the menu sends the player there first.
+        auto* gate = sky::SceneObject::Create("PerformanceDetectingManager", root);
+        gate->AddComponent<LoadSceneController>()->SceneToLoad = Constants::Scenes::PerformanceDetecting;
+        gate->AddComponent<PerformanceDetectingManager>()->MenuPanelManager = panelManager;
 
         root->SetActive(true);
     });

@@ -1,5 +1,6 @@
 // Runs the `skyline` executable on a fresh profile, as the README's run command does.
 
+#include "foundation/BaseProfile.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sys/wait.h>
 
 namespace {
@@ -50,13 +52,28 @@ TEST(AppTest, AcceptedConsentPlaysIntoTheGameAndKeepsTheConsentAsAnInteger) {
     std::string profile = FreshProfile("accepted");
     RunResult r = RunSkyline("--seconds 5 --accept-privacy --profile " + profile);
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("scene: Consent\nscene: Menu\nscene: Game\n"), std::string::npos) << r.output;
+    // A new profile is measured by the device benchmark between the menu and the game.
+    EXPECT_NE(r.output.find("scene: Consent\nscene: Menu\nscene: PerformanceDetecting\nbenchmark: score "),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("\nscene: Menu\nscene: Game\n"), std::string::npos) << r.output;
 
-    sky::SqlitePrefsStore store(profile);
-    EXPECT_EQ(store.Get("PrivacyPolicyAcceptedKey"), sky::PrefValue(int64_t{1}));
+    std::optional<sky::PrefValue> level;
+    {
+        sky::SqlitePrefsStore store(profile);
+        EXPECT_EQ(store.Get("PrivacyPolicyAcceptedKey"), sky::PrefValue(int64_t{1}));
+        level = store.Get(BaseProfile::Prefixed("QualityLevel"));
+        ASSERT_TRUE(level);
+    }
+    sky::Prefs::Use(std::make_unique<sky::SqlitePrefsStore>(profile));
+    EXPECT_TRUE(BaseProfile::GetValue<bool>("PerformanceDetected"));
+    sky::Prefs::Use(nullptr);
 
     // Accepted once, later runs pass the gate by themselves.
     RunResult again = RunSkyline("--seconds 5 --profile " + profile);
     EXPECT_EQ(again.code, 0) << again.output;
     EXPECT_NE(again.output.find("scene: Menu\nscene: Game\n"), std::string::npos) << again.output;
+    // Measured once: the benchmark is skipped and its level kept.
+    EXPECT_EQ(again.output.find("PerformanceDetecting"), std::string::npos) << again.output;
+    EXPECT_EQ(sky::SqlitePrefsStore(profile).Get(BaseProfile::Prefixed("QualityLevel")), level);
 }

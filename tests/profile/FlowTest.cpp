@@ -27,6 +27,7 @@ protected:
         content::RegisterAll();
         sky::Device::Reset();
         MApplication::SetMenuState(Constants::MenuState::None);
+        MarkMeasured();
         engine = std::make_unique<sky::Engine>();
         engine->sceneLoaded.Add([this](const sky::Scene& s, sky::LoadSceneMode) {
             loaded.push_back(s.name);
@@ -38,6 +39,8 @@ protected:
         sky::Device::Reset();
         ProfileTest::TearDown();
     }
+    // The menu sends an unmeasured profile to the device benchmark first; these profiles were measured.
+    static void MarkMeasured() { BaseProfile::StoreValue(true, "PerformanceDetected"); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             engine->Frame(kFrame);
@@ -61,6 +64,7 @@ TEST_F(FlowTest, OnlyAnAcceptedConsentSkipsTheGate) {
     const std::optional<int64_t> stored[] = {std::nullopt, 0, 2, 1};
     for (auto value : stored) {
         sky::Prefs::DeleteAll();
+        MarkMeasured();
         if (value) sky::Prefs::SetInt("PrivacyPolicyAcceptedKey", *value);
         engine->LoadScene(content::FirstSceneName);
         Frames(2);
@@ -174,8 +178,8 @@ TEST_F(FlowTest, LoadSceneControllerWaitsItsDelayAndHandsOverTheMenuState) {
     controller->Load();
     Frames(1);
     EXPECT_EQ(loaded.back(), "PerformanceDetecting");
-    Frames(2); // the benchmark scene returns to the menu
-    EXPECT_EQ(engine->activeScene().name, "Menu");
+    Frames(2); // the benchmark scene stays while it measures
+    EXPECT_EQ(engine->activeScene().name, "PerformanceDetecting");
 }
 
 TEST_F(FlowTest, ALoaderWithoutSliderStillLoadsAndReportsOnce) {
