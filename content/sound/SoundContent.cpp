@@ -22,8 +22,9 @@ namespace {
 // Clips are shared by name so that the same clip is the same object wherever it is used.
 std::shared_ptr<sky::AudioClip> Clip(const sky::Json& entry) {
     static std::map<std::string, std::shared_ptr<sky::AudioClip>> clips;
-    const std::string& name =
-        entry.Find("Name") ? entry.Find("Name")->AsString() : entry.Find("Clip")->AsString();
+    // A sound-table row names its clip under "Clip"; a playlist entry is the clip itself.
+    const sky::Json* named = entry.Find("Clip") ? entry.Find("Clip") : entry.Find("Name");
+    const std::string& name = named->AsString();
     auto& clip = clips[name];
     if (!clip) clip = sky::AudioClip::Create(name, static_cast<float>(entry.Find("Length")->AsDouble()));
     return clip;
@@ -61,7 +62,8 @@ void SoundObject(sky::SceneObject& o, float spatialBlend) {
 MusicList& RadioStations() {
     static MusicList list = [] {
         MusicList l;
-        for (const auto& s : Members(Data("Sound/Music"), "Stations")) {
+        auto data = Data("Sound/Music");
+        for (const auto& s : Members(data, "Stations")) {
             RadioStation station;
             station.Name = s.Find("Name")->AsString();
             station.LogoSprite = s.Find("Logo")->AsString();

@@ -1,0 +1,44 @@
+#include "SoundFixture.h"
+
+#include "content/Content.h"
+#include "content/sound/SoundContent.h"
+#include "foundation/BackgroundMusic.h"
+#include "foundation/PointSoundManager.h"
+#include "foundation/RadioManager.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+// The authored sound data reads back whole and the game scene's pieces work together.
+TEST_F(SoundTest, AuthoredGameSoundPlaysTableRowsAndTheRadio) {
+    content::RegisterAll();
+    sky::LogCapture log;
+    auto* root = sky::SceneObject::Create("Game");
+    content::AddGameSound(root);
+    engine.Frame(0.02f);
+
+    MusicList& stations = content::RadioStations();
+    ASSERT_GT(stations.Count(), 0);
+    for (int i = 0; i < stations.Count(); ++i)
+        EXPECT_FALSE(stations.Item(i).AudioClips.empty()) << stations.Item(i).Name;
+
+    PointSoundManager* points = PointSoundManager::Instance();
+    ASSERT_NE(points, nullptr);
+    for (const auto& row : points->AudioClips) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.clip, nullptr);
+        if (row.name != "QwestFailed") {
+            EXPECT_NE(row.type, TypeOfSound::None);
+        }
+    }
+    points->PlaySoundAtPoint({}, std::string("QwestFailed"));
+    EXPECT_EQ(sky::AudioMixer::Instance().history().back().clip, "Quest_Failed");
+    points->PlaySoundAtPoint({}, TypeOfSound::Explosion);
+
+    RadioManager::Instance()->EnableRadio();
+    EXPECT_TRUE(BackgroundMusic::instance()->GetAudioSource()->isPlaying());
+    EXPECT_TRUE(log.entries().empty());
+}
+
+} // namespace
