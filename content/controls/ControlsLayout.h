@@ -1,0 +1,13 @@
+#pragma once
+// The on-screen controls of the game scene: the "Controls" object with its panel switcher, the panels
+// manager and one panel per situation, built under the game canvas object (so that its path is
+// "UI/Canvas/Game/Controls").
+
+#include "platform/core/SceneObject.h"
+
+namespace content {
+
+// Built inactive and activated at the end, so every component wakes with its authored values.
+sky::SceneObject* BuildControls(sky::SceneObject* gameCanvas);
+
+} // namespace content
