@@ -2,6 +2,7 @@
 
 #include "foundation/BaseProfile.h"
 #include "platform/core/Engine.h"
+#include "platform/device/Application.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +181,11 @@ void PlayerInfoManager::Awake() {
     auto& engine = sky::Engine::Get();
     engine.sceneLoaded.Add(this, [this](const sky::Scene& s, sky::LoadSceneMode) { OnSceneLoaded(s.name); });
     engine.sceneUnloaded.Add(this, [this](const sky::Scene& s) { OnSceneUnloaded(s.name); });
+    // Sent to the background: everything is written, as the process may never come back.
+    sky::Application::pauseChanged().Add(this, [this](bool paused) {
+        if (paused) SaveAllInfoValues();
+    });
+    sky::Application::quitting().Add(this, [this] { SaveAllInfoValues(); });
     InitInfoDictionary();
     sky::DontDestroyOnLoad(gameObject());
 }

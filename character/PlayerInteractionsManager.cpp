@@ -18,3 +18,7 @@ PlayerInteractionsManager* PlayerInteractionsManager::Find() {
         s_instance = sky::FindObjectOfType<PlayerInteractionsManager>();
     return s_instance;
 }
+
+void PlayerInteractionsManager::SetPlayer(HitEntity* player) {
+    m_player = player;
+}

@@ -16,7 +16,7 @@ public:
     static PlayerInteractionsManager* Find();
 
     HitEntity* Player() const { return m_player.Get(); }
-    void SetPlayer(HitEntity* player) { m_player = player; }
+    void SetPlayer(HitEntity* player);
     bool inVehicle = false;
     // The vehicle offered, being entered, driven or last left.
     sky::Ref<DrivableVehicle> LastDrivableVehicle;

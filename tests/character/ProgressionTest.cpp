@@ -10,6 +10,7 @@
 #include "foundation/BaseProfile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/device/Application.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "quests/Achievement.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <signal.h>
 #include <sys/wait.h>
@@ -91,6 +93,11 @@ TEST_F(ProgressionTest, RisesWaitForTheThresholdButCurrencyFallsAreStoredAtOnce)
     PlayerInfoManager::SetGems(10);
     PlayerInfoManager::SetGems(3);
     EXPECT_EQ(BaseProfile::ResolveValue<int>("GemsPlayerInfo", -1), 3);
+    PlayerInfoManager::SetMoney(900); // a rise below the threshold waits...
+    EXPECT_EQ(BaseProfile::ResolveValue<int>("MoneyPlayerInfo", -1), 400);
+    sky::Application::SetPaused(true); // ...until the app goes to the background
+    sky::Application::SetPaused(false);
+    EXPECT_EQ(BaseProfile::ResolveValue<int>("MoneyPlayerInfo", -1), 900);
 }
 
 TEST_F(ProgressionTest, LifetimeTotalsFollowRisesAndSurviveAReset) {
@@ -276,37 +283,100 @@ TEST_F(RegistryTest, AlarmsAreThrottledPerDisturberAndReachCowardsPoliceAndFrien
     EXPECT_EQ(cop->alarms, 4);
 }
 
+// The child runs in a fresh process image (fork alone would inherit other tests' threads and locks).
 TEST(ProfileDurabilityTest, AFallInMoneyIsInTheStoreWhenTheProcessIsKilledRightAfter) {
+    if (const char* childPath = std::getenv("SKYLINE_MONEY_CHILD_DB")) {
+        int fd = std::atoi(std::getenv("SKYLINE_MONEY_CHILD_FD"));
+        sky::Prefs::Use(std::make_unique<sky::SqlitePrefsStore>(childPath));
+        sky::Engine engine;
+        sky::SceneObject::Create("info")->AddComponent<PlayerInfoManager>();
+        PlayerInfoManager::SetMoney(5000);
+        PlayerInfoManager::SetMoney(3200); // pays for something
+        char c = 1;
+        if (write(fd, &c, 1) != 1) _exit(2);
+        for (;;)
+            pause();
+    }
     std::string dir = std::string(SKYLINE_TEST_TMP) + "/progression";
     std::filesystem::create_directories(dir);
     std::string path = dir + "/money.db";
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(path + suffix);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        sky::Prefs::Use(std::make_unique<sky::SqlitePrefsStore>(path));
-        {
-            sky::Engine engine;
-            auto* info = sky::SceneObject::Create("info")->AddComponent<PlayerInfoManager>();
-            PlayerInfoManager::SetMoney(5000);
-            PlayerInfoManager::SetMoney(3200); // pays for something
-            (void)info;
-            char c = 1;
-            if (write(ready[1], &c, 1) != 1) _exit(2);
-            for (;;)
-                pause();
-        }
+        close(ready[0]);
+        setenv("SKYLINE_MONEY_CHILD_DB", path.c_str(), 1);
+        setenv("SKYLINE_MONEY_CHILD_FD", std::to_string(ready[1]).c_str(), 1);
+        const char* filter = "--gtest_filter=ProfileDurabilityTest.*";
+        execl("/proc/self/exe", "child", filter, static_cast<char*>(nullptr));
+        _exit(3);
     }
+    close(ready[1]);
     char c = 0;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     sky::Prefs::Use(std::make_unique<sky::SqlitePrefsStore>(path));
     EXPECT_EQ(BaseProfile::ResolveValue<int>("MoneyPlayerInfo", -1), 3200);
     sky::Prefs::Use(std::make_unique<sky::MemoryPrefsStore>());
+}
+
+} // namespace
+
+#include "character/UpgradeManager.h"
+#include "platform/ui/Selectable.h"
+
+namespace {
+
+TEST_F(ProgressionTest, UpgradeScreenRaisesWhileTablesAndPointsAllow) {
+    sky::Engine::RegisterTemplate("TestStatRow", [](sky::SceneObject& root) {
+        auto* view = root.AddComponent<StatItemView>();
+        view->m_ProgressBar = root.AddComponent<sky::Slider>();
+        view->m_PlusBackground = sky::SceneObject::Create("Plus", &root);
+        view->m_RaiseButton = sky::SceneObject::Create("Raise", &root)->AddComponent<sky::Button>();
+    });
+    StatsManager stats;
+    StatsMas stamina;
+    stamina.stat = StatsList::Stamina;
+    stamina.values = {100, 120, 140, 160, 180, 200};
+    stats.upgradeValues->Add(stamina);
+    stats.Init();
+
+    sky::SceneObject::Create("interactions")->AddComponent<PlayerInteractionsManager>();
+    auto* screenObject = sky::SceneObject::Create("screen");
+    screenObject->SetActive(false);
+    auto* screen = screenObject->AddComponent<UpgradeManager>();
+    screen->m_StatList = stats.upgradeValues;
+    auto group = std::make_shared<UpgradeGroup>();
+    group->Add(StatsList::Stamina);
+    screen->m_StatGroups = {group};
+    screen->m_StatItemViewObject = "TestStatRow";
+    screen->m_ContentHolder = sky::SceneObject::Create("content");
+    screenObject->SetActive(true);
+
+    ASSERT_EQ(screen->Records().size(), 1u);
+    StatItemView* row = screen->Records()[0].view;
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->m_PlusBackground->activeSelf()); // no points yet
+    EXPECT_FALSE(row->m_RaiseButton->interactable());
+
+    PlayerInfoManager::SetUpgradePoints(6);
+    row->m_RaiseButton->onClick.Invoke();
+    EXPECT_EQ(StatsManager::GetStat(StatsList::Stamina), 1);
+    EXPECT_EQ(stats.stamina.Max, 120);
+    EXPECT_EQ(stats.stamina.Current, 120);
+    EXPECT_FLOAT_EQ(stats.stamina.RegenPerSecond(), 2.0f);
+    for (int i = 0; i < 6; ++i)
+        screen->RaiseStat(*screen->Records()[0].stat);
+    EXPECT_EQ(StatsManager::GetStat(StatsList::Stamina), 5); // six values allow five raises
+    EXPECT_EQ(PlayerInfoManager::UpgradePoints(), 1);
+    EXPECT_FALSE(screen->CanRaiseStat(*screen->Records()[0].stat));
+    EXPECT_EQ(row->m_ProgressBar->value(), 5);
 }
 
 } // namespace
