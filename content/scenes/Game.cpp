@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/scenes/SceneKit.h"
+#include "content/sound/SoundContent.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
 #include "platform/core/Engine.h"
@@ -15,6 +16,7 @@ CONTENT_REGISTER {
         auto* waiting = sky::SceneObject::Create("WaitingPanelController", canvas);
         waiting->AddComponent<WaitingPanelController>()->PanelWaiting =
             content::Panel("PanelWaiting", waiting, false);
+        content::AddGameSound(root);
         root->SetActive(true);
     });
 }

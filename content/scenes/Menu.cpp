@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/scenes/SceneKit.h"
+#include "content/sound/SoundContent.h"
 #include "foundation/AsyncSceneLoader.h"
 #include "foundation/GifAnimator.h"
 #include "foundation/LoadSceneController.h"
@@ -70,6 +71,7 @@ CONTENT_REGISTER {
         gate->AddComponent<LoadSceneController>()->SceneToLoad = Constants::Scenes::PerformanceDetecting;
         gate->AddComponent<PerformanceDetectingManager>()->MenuPanelManager = panelManager;
 
+        content::AddBackgroundMusic();
         root->SetActive(true);
     });
 }

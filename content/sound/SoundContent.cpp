@@ -76,22 +76,24 @@ MusicList& RadioStations() {
     return list;
 }
 
-void AddBackgroundMusic(sky::SceneObject* root) {
+void AddBackgroundMusic() {
     auto data = Data("Sound/Music");
-    auto* o = sky::SceneObject::Create("BackgroundMusic", root);
-    auto* source = o->AddComponent<sky::AudioSource>();
-    source->playOnAwake = false;
+    // A scene root of its own: surviving scene loads keeps its whole hierarchy.
+    auto* o = sky::SceneObject::Create("BackgroundMusic");
+    o->SetActive(false);
+    o->AddComponent<sky::AudioSource>()->playOnAwake = false;
     auto* music = o->AddComponent<BackgroundMusic>();
     for (const auto& c : Members(data, "MenuMusic"))
         music->Clips.push_back(Clip(c));
     if (const sky::Json* loop = data ? data->Find("TimeQuestClip") : nullptr)
         music->TimeQuestClip = Clip(*loop);
+    o->SetActive(true);
 }
 
 void AddGameSound(sky::SceneObject* root) {
     if (!PoolManager::HasInstance() && !sky::FindObjectOfType<PoolManager>(true))
         sky::SceneObject::Create("PoolManager", root)->AddComponent<PoolManager>();
-    AddBackgroundMusic(root); // the surviving copy from the menu wins; this one serves a direct start
+    AddBackgroundMusic(); // the surviving copy from the menu wins; this one serves a direct start
 
     auto data = Data("Sound/PointSounds");
     auto* points = sky::SceneObject::Create("PointSoundManager", root)->AddComponent<PointSoundManager>();

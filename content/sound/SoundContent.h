@@ -17,8 +17,8 @@ inline constexpr const char* AmbientPoint = "AmbientPoint";
 // The station list, loaded once and kept for the process (stations remember where they were left).
 MusicList& RadioStations();
 
-// The music player (with the menu playlist and the timed-quest loop) under `root`.
-void AddBackgroundMusic(sky::SceneObject* root);
+// The music player with the menu playlist and the timed-quest loop, as a scene root.
+void AddBackgroundMusic();
 // Point sounds, the radio, the message log and an ambient zone under the game scene's `root`.
 void AddGameSound(sky::SceneObject* root);
 

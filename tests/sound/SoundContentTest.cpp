@@ -42,3 +42,20 @@ TEST_F(SoundTest, AuthoredGameSoundPlaysTableRowsAndTheRadio) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SoundTest, MenuMusicPlayerOutlivesTheMenuAloneAndTheGameKeepsIt) {
+    content::RegisterAll();
+    engine.LoadScene("Menu");
+    BackgroundMusic* music = BackgroundMusic::instance();
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->Clips.empty());
+    engine.LoadScene("Game");
+    engine.Frame(0.02f);
+    EXPECT_EQ(BackgroundMusic::instance(), music);
+    EXPECT_EQ(engine.FindObjectByName("Menu"), nullptr);
+    EXPECT_FALSE(music->gameObject()->IsDestroying());
+}
+
+} // namespace
