@@ -3,6 +3,8 @@
 #include "foundation/GameplayUtils.h"
 #include "foundation/PointSoundManager.h"
 #include "foundation/PoolManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -150,6 +152,57 @@ TEST_F(PointSoundTest, InstanceWithoutManagerLogsAndAnswersNone) {
     sky::LogCapture log;
     EXPECT_EQ(PointSoundManager::Instance(), nullptr);
     EXPECT_TRUE(log.Contains(sky::LogLevel::Error, "PointSoundManager is no initialized"));
+}
+
+TEST_F(PointSoundTest, EnteringAnAnimationStatePlaysItsSounds) {
+    auto whoosh = Clip("Whoosh", 0.5f);
+    auto controller = sky::AnimatorControllerBuilder("Kicker")
+                          .Trigger("Kick")
+                          .Layer("Base")
+                          .State("Idle")
+                          .State("Kick")
+                          .AddScript([whoosh] {
+                              auto script = std::make_unique<PlaySoundOnAnimation>();
+                              script->sound = whoosh;
+                              return script;
+                          })
+                          .AddScript([] {
+                              auto script = std::make_unique<PlaySoundTypeOnAnimation>();
+                              script->soundType = TypeOfSound::Klaxon;
+                              return script;
+                          })
+                          .Transition("Idle", "Kick")
+                          .If("Kick")
+                          .Build();
+    auto* body = SceneObject::Create("Kicker");
+    body->transform().SetPosition({4, 0, 2});
+    auto* animator = body->AddComponent<sky::Animator>(controller);
+    Steps(2);
+    auto& history = sky::AudioMixer::Instance().history();
+    sky::AudioMixer::Instance().ClearHistory();
+    animator->SetTrigger("Kick");
+    Steps(2);
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].clip, "Whoosh");
+    EXPECT_FLOAT_EQ(history[0].volume, 0.5f * 0.8f);
+    EXPECT_EQ(history[1].clip, "Horn");
+    for (const auto& record : history)
+        EXPECT_EQ(record.position, sky::Vector3(4, 0, 2));
+}
+
+// The settings' own one-shot: the channel's volume, mutes not applied.
+TEST_F(PointSoundTest, SettingsOneShotUsesTheChannelVolumeIgnoringMutes) {
+    sound().SetMusicValue(0.3f);
+    sound().SetMusicMuted(true);
+    sound().SetSoundMuted(true);
+    auto& history = sky::AudioMixer::Instance().history();
+    for (auto [type, volume] :
+         {std::pair{SoundManager::SoundType::Music, 0.3f}, std::pair{SoundManager::SoundType::Sound, 0.8f},
+          std::pair{SoundManager::SoundType::GameSound, 0.8f}}) {
+        SoundManager::PlaySoundAtPosition(Clip("Click", 0.2f), {1, 1, 1}, type);
+        EXPECT_FLOAT_EQ(history.back().volume, volume);
+        EXPECT_EQ(history.back().position, sky::Vector3(1, 1, 1));
+    }
 }
 
 } // namespace
