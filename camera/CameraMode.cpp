@@ -1,6 +1,8 @@
 #include "camera/CameraMode.h"
 
+#include "camera/CameraCollision.h"
 #include "camera/CameraManager.h"
+#include "controls/InputManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Renderer.h"
@@ -19,6 +21,22 @@ void CameraMode::Init() {
         cameraTarget = Target->transform().position();
         targetDistance = sky::Vec3::Distance(ViewCamera->transform().position(), cameraTarget);
     }
+    collision = CameraCollision::Instance();
+}
+
+void CameraMode::EnableCollision(bool status) {
+    if (auto* c = CameraCollision::Instance()) c->Enable(status);
+}
+
+sky::Vector3 CameraMode::GetTargetHeadPos() const {
+    constexpr float crouchHeight = 1.2f;
+    constexpr float defaultHeadOffset = 1.6f; // the collision configuration's default
+    const sky::Vector3 base = Target ? Target->transform().position() : cameraTarget;
+    float height = defaultHeadOffset;
+    if (auto* c = CameraCollision::Instance()) height = c->GetHeadOffset();
+    if (auto* input = InputManager::Instance(); input && input->GetInput<bool>(InputType::Crouch, false))
+        height = crouchHeight;
+    return base + sky::Vec3::up * height;
 }
 
 void CameraMode::SetCameraTarget(sky::Transform* target) {

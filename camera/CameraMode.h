@@ -10,12 +10,15 @@
 
 #include <string>
 
+class CameraCollision;
+
 class CameraMode : public sky::Component {
 public:
     sky::Ref<sky::SceneObject> Target; // the followed object
     bool ShowTargetDummy = false;
     bool EnableLiveGUI = false;
     std::string DefaultConfiguration = "Default"; // the configuration mode chosen on activation
+    sky::Ref<CameraCollision> collision;
     sky::Ref<sky::Camera> ViewCamera;
     sky::Ref<Config> config;
     sky::Vector3 cameraTarget{0.0f}; // the point the camera looks at
@@ -39,6 +42,9 @@ public:
     virtual void FixedStepUpdate() {}
     virtual void PostUpdate() {}
 
+    void EnableCollision(bool status);
+    // The followed point raised to head height (lower while the crouch input is held).
+    sky::Vector3 GetTargetHeadPos() const;
     void EnableOrthoCamera(bool status);
     bool IsOrthoCamera() const;
     float GetZoomFactor() const;

@@ -1,5 +1,7 @@
 #include "ModesFixture.h"
 
+#include "camera/DeadConfig.h"
+#include "camera/FlyConfig.h"
 #include "camera/IgnoreCollision.h"
 #include "camera/TransparencyManager.h"
 #include "camera/TransparentCollision.h"
@@ -257,4 +259,20 @@ TEST_F(FadeTest, EndingTheManagerRestoresEveryFadedObject) {
     ASSERT_LT(Alpha(glass), 0.9f);
     engine.DestroyImmediate(Fader().gameObject());
     EXPECT_FLOAT_EQ(Alpha(glass), 1.0f);
+}
+
+// The authored tuning texts of these configurations read cleanly and keep the code's values.
+TEST(AuthoredTuning, TextsOfTheCollisionFlightAndDeathConfigurationsRead) {
+    Engine engine;
+    LogCapture log;
+    auto* o = SceneObject::Create("configs");
+    const Config* configs[] = {o->AddComponent<CollisionConfig>(), o->AddComponent<FlyConfig>(),
+                               o->AddComponent<DeadConfig>()};
+    for (const Config* c : configs)
+        ASSERT_TRUE(c->ResourceAsset.has_value()) << c->ClassName();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_FLOAT_EQ(configs[0]->GetFloat("Transformer", "HeadOffset"), 1.6f);
+    EXPECT_EQ(configs[0]->GetSelection("CollisionAlgorithm"), "Simple");
+    EXPECT_FLOAT_EQ(configs[1]->GetFloat("Glide", "SpeedRollback"), 0.03f);
+    EXPECT_FLOAT_EQ(configs[2]->GetFloat("Angle"), 50.0f);
 }

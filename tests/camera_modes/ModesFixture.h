@@ -7,6 +7,8 @@
 #include "camera/CameraManager.h"
 #include "camera/CollisionConfig.h"
 #include "camera/EmptyCameraMode.h"
+#include "controls/GameInput.h"
+#include "controls/InputManager.h"
 #include "platform/core/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -25,11 +28,41 @@ using namespace sky;
 
 constexpr float kStep = 0.02f;
 
+// Writes the slots the camera modes read with values a test sets.
+class ScriptedInput : public GameInput {
+public:
+    ::InputPreset PresetType() const override { return ::InputPreset::ThirdPerson; }
+    void UpdateInput(InputArray& inputs) override {
+        if (writeRotate) SetInput(inputs, InputType::Rotate, rotate);
+        SetInput(inputs, InputType::Move, move);
+        SetInput(inputs, InputType::Reset, reset);
+        SetInput(inputs, InputType::Aim, aim);
+        SetInput(inputs, InputType::Crouch, crouch);
+    }
+    Vector2 rotate{0.0f}, move{0.0f};
+    bool reset = false, aim = false, crouch = false;
+    bool writeRotate = true;
+};
+
+// Yaw (from +z towards +x) and elevation of a direction, in degrees.
+inline float YawOf(const Vector3& f) {
+    return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
+}
+inline float ElevationOf(const Vector3& f) {
+    return std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * Mathf::Rad2Deg;
+}
+inline bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 class RigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = SceneObject::Create("GameCamera");
         hero = SceneObject::Create("hero");
+        auto* inputObject = SceneObject::Create("CameraInput", root);
+        input = inputObject->AddComponent<ScriptedInput>();
+        inputObject->AddComponent<InputManager>();
     }
 
     // A mode object under the root with its configuration first, then the mode.
@@ -76,12 +109,21 @@ protected:
             engine.Frame(dt);
     }
     void Seconds(float s, float dt = kStep) { Frames(static_cast<int>(s / dt + 0.5f), dt); }
+    // Frames while the hero moves at `velocity` units per second.
+    void Move(const Vector3& velocity, float seconds, float dt = kStep) {
+        for (int i = 0; i < static_cast<int>(seconds / dt + 0.5f); ++i) {
+            hero->transform().SetPosition(hero->transform().position() + velocity * dt);
+            engine.Frame(dt);
+        }
+    }
+    Vector3 Forward() const { return camera->transform().forward(); }
 
     Engine engine;
     SceneObject* root = nullptr;
     SceneObject* hero = nullptr;
     SceneObject* cameraObject = nullptr;
     Camera* camera = nullptr;
+    ScriptedInput* input = nullptr;
     CollisionConfig* collisionConfig = nullptr;
     CameraCollision* collision = nullptr;
     CameraManager* director = nullptr;

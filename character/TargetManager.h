@@ -1,0 +1,27 @@
+#pragma once
+// The aiming service of the game scene. Here only what the third-person camera's auto-aim pull reads: the
+// switch, the current auto-aim target and its aim point offset.
+
+#include "foundation/SceneInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+
+class TargetManager : public sky::Component {
+public:
+    bool UseAutoAim = true;
+    sky::Ref<sky::SceneObject> AutoAimTarget;
+    sky::Vector3 autoAimOffset{0.0f}; // the target's aim offset in its local axes
+
+    // The registered manager, or null.
+    static TargetManager* Instance() { return instance.Get(); }
+
+    // Zero without a target; else the offset turned into world space with the target's present axes.
+    sky::Vector3 TargetLocalOffset() const;
+
+    void Awake() override { instance.Set(this); }
+    void OnDestroy() override { instance.Unregister(this); }
+
+private:
+    static inline SceneInstance<TargetManager> instance;
+};
