@@ -50,26 +50,25 @@ struct RayHitComparer {
     }
 };
 
-class SimpleCollision final : public ViewCollision {
-public:
+// The state of the tests that cast one line (a ray or a sweep); their hit arrays are made per call.
+class LineViewCollision : public ViewCollision {
+protected:
     using ViewCollision::ViewCollision;
-    float Process(const sky::Vector3& origin, const sky::Vector3& direction, float distance) override;
-
-private:
     sky::Ray ray;
     std::vector<sky::RaycastHit> hits;
     RayHitComparer rayHitComparer;
 };
 
-class SphericalCollision final : public ViewCollision {
+class SimpleCollision final : public LineViewCollision {
 public:
-    using ViewCollision::ViewCollision;
+    using LineViewCollision::LineViewCollision;
     float Process(const sky::Vector3& origin, const sky::Vector3& direction, float distance) override;
+};
 
-private:
-    sky::Ray ray;
-    std::vector<sky::RaycastHit> hits;
-    RayHitComparer rayHitComparer;
+class SphericalCollision final : public LineViewCollision {
+public:
+    using LineViewCollision::LineViewCollision;
+    float Process(const sky::Vector3& origin, const sky::Vector3& direction, float distance) override;
 };
 
 class VolumetricCollision final : public ViewCollision {

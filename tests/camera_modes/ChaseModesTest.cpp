@@ -13,18 +13,12 @@
 
 using namespace modes_test;
 
-class VehicleCameraTest : public RigTest {
+class VehicleCameraTest : public SingleModeTest<VehicleCameraMode, CarConfig> {
 protected:
-    void SetUp() override {
-        RigTest::SetUp();
-        mode = AddMode<VehicleCameraMode, CarConfig>("Vehicle");
-        BuildCamera(mode);
-    }
     void TearDown() override {
         VirtualInput::SetAxis("Horizontal_R", 0.0f);
         VirtualInput::SetAxis("Vertical_R", 0.0f);
     }
-    VehicleCameraMode* mode = nullptr;
 };
 
 TEST_F(VehicleCameraTest, FollowsTheVehicleEveryStepAndPullsBackWithSpeed) {
@@ -85,15 +79,7 @@ TEST_F(VehicleCameraTest, LookInputTurnsWithinThePitchLimitsAndDelaysTheTurnBack
     EXPECT_NEAR(ElevationOf(Forward()), 0.0f, 0.5f) << "levelled to the default pitch";
 }
 
-class FlyCameraTest : public RigTest {
-protected:
-    void SetUp() override {
-        RigTest::SetUp();
-        mode = AddMode<FlyCameraMode, FlyConfig>("Fly");
-        BuildCamera(mode);
-    }
-    FlyCameraMode* mode = nullptr;
-};
+using FlyCameraTest = SingleModeTest<FlyCameraMode, FlyConfig>;
 
 TEST_F(FlyCameraTest, PlacesItselfFromTheTargetEachFrameAndDipsWithTheFlight) {
     // 60 frames a second against 50 physics steps: the frame's own placement wins.
@@ -109,15 +95,7 @@ TEST_F(FlyCameraTest, PlacesItselfFromTheTargetEachFrameAndDipsWithTheFlight) {
     EXPECT_NEAR(mode->rollbackDistance, 0.6f, 0.01f);
 }
 
-class DeadCameraTest : public RigTest {
-protected:
-    void SetUp() override {
-        RigTest::SetUp();
-        mode = AddMode<DeadCameraMode, DeadConfig>("Dead");
-        BuildCamera(mode);
-    }
-    DeadCameraMode* mode = nullptr;
-};
+using DeadCameraTest = SingleModeTest<DeadCameraMode, DeadConfig>;
 
 TEST_F(DeadCameraTest, CirclesTheBodyAtItsAngleAndDistance) {
     Frames(1);
@@ -141,20 +119,15 @@ TEST_F(DeadCameraTest, ObstacleBringsTheCameraNearer) {
 
 // Every mode with time standing still
 
-template <class Mode, class ConfigT> struct ModeKind {
-    using ModeType = Mode;
-    using ConfigType = ConfigT;
-};
-
-template <class Kind> class ZeroDeltaTest : public RigTest {};
-using AllModes = ::testing::Types<ModeKind<ThirdPersonCameraMode, ThirdPersonConfig>,
-                                  ModeKind<VehicleCameraMode, CarConfig>, ModeKind<FlyCameraMode, FlyConfig>,
-                                  ModeKind<DeadCameraMode, DeadConfig>>;
+template <class Fixture> class ZeroDeltaTest : public Fixture {};
+using AllModes =
+    ::testing::Types<SingleModeTest<ThirdPersonCameraMode, ThirdPersonConfig>,
+                     SingleModeTest<VehicleCameraMode, CarConfig>, SingleModeTest<FlyCameraMode, FlyConfig>,
+                     SingleModeTest<DeadCameraMode, DeadConfig>>;
 TYPED_TEST_SUITE(ZeroDeltaTest, AllModes);
 
 TYPED_TEST(ZeroDeltaTest, NoFrameDeltaLeavesEveryValueFinite) {
-    auto* mode = this->template AddMode<typename TypeParam::ModeType, typename TypeParam::ConfigType>("Mode");
-    this->BuildCamera(mode);
+    auto* mode = this->mode;
     this->Frames(3, 0.0f);
     Time::SetTimeScale(0.0f);
     this->Move({3, 0, 1}, 0.2f);

@@ -129,4 +129,15 @@ protected:
     CameraManager* director = nullptr;
 };
 
+// A rig whose only mode (besides none) is ModeT with its configuration, current from the start.
+template <class ModeT, class ConfigT> class SingleModeTest : public RigTest {
+protected:
+    void SetUp() override {
+        RigTest::SetUp();
+        mode = AddMode<ModeT, ConfigT>("Mode");
+        BuildCamera(mode);
+    }
+    ModeT* mode = nullptr;
+};
+
 } // namespace modes_test

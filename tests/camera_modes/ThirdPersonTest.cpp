@@ -7,18 +7,15 @@
 
 using namespace modes_test;
 
-class ThirdPersonTest : public RigTest {
+class ThirdPersonTest : public SingleModeTest<ThirdPersonCameraMode, ThirdPersonConfig> {
 protected:
     void SetUp() override {
-        RigTest::SetUp();
-        mode = AddMode<ThirdPersonCameraMode, ThirdPersonConfig>("ThirdPerson");
+        SingleModeTest::SetUp();
         config = mode->GetComponent<ThirdPersonConfig>();
-        BuildCamera(mode);
     }
     // Past the one-second hold behind the target that follows activation.
     void PastActivation() { Seconds(1.1f); }
 
-    ThirdPersonCameraMode* mode = nullptr;
     ThirdPersonConfig* config = nullptr;
 };
 
@@ -108,7 +105,7 @@ TEST_F(ThirdPersonTest, SidewaysRunSwingsTheCameraBehindTheHero) {
     for (const Case& c : cases) {
         mode->SetCameraConfigMode(c.configMode);
         input->move = {0, 0};
-        Seconds(1.2f); // past activation and a second without rotate input
+        Seconds(1.2f);         // past activation and a second without rotate input
         Move({5, 0, 0}, 0.3f); // the filtered follow point up to speed
         input->move = {1, 0};
         const float before = YawOf(Forward());
@@ -185,4 +182,14 @@ TEST_F(ThirdPersonTest, BigTwinReadsItsOwnConfiguration) {
     Seconds(1.5f);
     EXPECT_EQ(big->Configuration(), big->GetComponent<ThirdPersonConfigBIG>());
     EXPECT_NEAR(camera->fieldOfView, 70.0f, 0.01f);
+}
+
+TEST_F(ThirdPersonTest, HeadPointIsLowerWhileCrouchIsHeld) {
+    hero->transform().SetPosition({1, 2, 3});
+    Frames(1);
+    EXPECT_NEAR(mode->GetTargetHeadPos().y, 2.0f + 1.6f, 1e-5f);
+    input->crouch = true;
+    Frames(1);
+    EXPECT_NEAR(mode->GetTargetHeadPos().y, 2.0f + 1.2f, 1e-5f);
+    EXPECT_FLOAT_EQ(mode->GetTargetHeadPos().x, 1.0f);
 }
