@@ -1,11 +1,11 @@
 #include "foundation/RadioManager.h"
 
+#include "controls/Controls.h"
 #include "foundation/BackgroundMusic.h"
 #include "frontend/InGameLogManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "platform/input/VirtualInput.h"
 
 #include <algorithm>
 
@@ -138,7 +138,7 @@ void RadioManager::FixedUpdate() {
 
 void RadioManager::Update() {
     if (!m_isPlay) return;
-    float input = sky::VirtualInput::GetAxis("Radio");
+    float input = Controls::GetAxis("Radio");
     if (input == 0.0f && prevRadioInput > 0.0f)
         NextStation();
     else if (input == 0.0f && prevRadioInput < 0.0f)
