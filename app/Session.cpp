@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "content/Content.h"
+#include "content/city/CityBuilder.h"
 #include "content/scenes/SceneNames.h"
 #include "foundation/PerformanceDetecting.h"
 #include "foundation/PerformanceDetectingManager.h"
@@ -68,6 +69,11 @@ int Session::Run() {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     fmt::print("frames: {}\nphysics steps: {}\ngame time: {:.2f} s\nwall time: {:.3f} s\n",
                engine.time().frameCount, engine.physicsStepCount(), engine.time().time, wall);
+    if (engine.activeScene().name == "Game") {
+        content::CityCounts city = content::CountCity();
+        fmt::print("active sectors: {}\nstashed objects: {} ({} live)\n", city.activeSectors,
+                   city.stashedObjects, city.liveStashedObjects);
+    }
     return code;
 }
 

@@ -89,3 +89,6 @@ private:
 };
 
 } // namespace sky
+
+// The lookup templates above are defined with SceneObject; include it so every user can instantiate them.
+#include "platform/core/SceneObject.h"
