@@ -7,6 +7,7 @@
 #include "foundation/PerformanceDetectingManager.h"
 #include "foundation/QualityManager.h"
 #include "platform/core/Log.h"
+#include "platform/ui/DebugGUI.h"
 #include "platform/ui/Graphic.h"
 
 #include <cmath>
@@ -185,6 +186,14 @@ TEST_F(BenchmarkTest, ATestThatNeverEndsIsGivenUpAfterTheExpectedTimeAndAMargin)
     EXPECT_FALSE(detecting->testEnd);
     Run(4.7);
     EXPECT_FALSE(detecting->testEnd);
+    // The developers' overlay shows the running mean, the results so far and the memory.
+    detecting->IsDebug = true;
+    engine->Frame(0.02f);
+    std::vector<std::string> labels;
+    for (const auto& command : sky::DebugGUI::drawList())
+        if (command.kind == sky::DebugDrawCommand::Kind::Label && command.fontSize == 60)
+            labels.push_back(command.text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Result: 80", "Test ended: 1", "RAM: 4096"}));
     Run(0.4);
     ASSERT_TRUE(detecting->testEnd);
     EXPECT_FLOAT_EQ(detecting->Score(), 80.0f);
