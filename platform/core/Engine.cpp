@@ -512,7 +512,9 @@ void Engine::ResumeOne(RoutineEntry& e) {
         e.wait = std::move(promise.wait);
         promise.wait = {};
         e.suspendFrame = m_time.frameCount;
-        e.suspendStep = m_physicsSteps;
+        // Steps begun so far: a wait from inside a step is for the following one, a wait from outside
+        // any step is for the next one.
+        e.suspendStep = m_physicsSteps + (m_time.inFixedStep ? 1 : 0);
         if (e.wait.kind == WaitKind::Seconds)
             e.deadline = m_time.time + e.wait.amount;
         else if (e.wait.kind == WaitKind::RealSeconds)
@@ -544,7 +546,7 @@ void Engine::ResumeRoutines(WaitKind phase) {
             ready = phase == WaitKind::Frame && m_time.frameCount > e.suspendFrame;
             break;
         case WaitKind::FixedStep:
-            ready = phase == WaitKind::FixedStep && m_physicsSteps > e.suspendStep;
+            ready = phase == WaitKind::FixedStep && m_physicsSteps >= e.suspendStep;
             break;
         case WaitKind::Seconds:
             ready = phase == WaitKind::Frame && m_time.time >= e.deadline &&

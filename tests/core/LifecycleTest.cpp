@@ -174,6 +174,38 @@ TEST_F(LifecycleTest, ComponentLookupsAcrossTheHierarchy) {
     EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 2u);
 }
 
+TEST_F(LifecycleTest, ReparentingKeepsChildOrderFollowsTheNewParentsActivityAndRefusesCycles) {
+    auto* root = SceneObject::Create("root");
+    auto* a = SceneObject::Create("a", root);
+    auto* b = SceneObject::Create("b", root);
+    auto* closed = SceneObject::Create("closed");
+    closed->SetActive(false);
+    b->AddComponent<Recorder>("b");
+    b->SetTag("Player");
+    b->SetLayer(3);
+    EXPECT_EQ(root->children(), (std::vector<SceneObject*>{a, b}));
+    EXPECT_EQ(engine.FindObjectWithTag("Player"), b);
+    g_calls.clear();
+
+    b->SetParent(closed);
+    EXPECT_EQ(root->children(), (std::vector<SceneObject*>{a}));
+    EXPECT_TRUE(b->activeSelf());
+    EXPECT_FALSE(b->activeInHierarchy());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b.OnDisable"}));
+    EXPECT_EQ(engine.FindObjectWithTag("Player"), nullptr);
+
+    b->SetParent(root);
+    EXPECT_EQ(root->children(), (std::vector<SceneObject*>{a, b}));
+    EXPECT_EQ(g_calls.back(), "b.OnEnable");
+    EXPECT_EQ(b->layer(), 3);
+
+    LogCapture log;
+    root->SetParent(b);
+    EXPECT_EQ(root->parent(), nullptr);
+    EXPECT_EQ(b->parent(), root);
+    EXPECT_TRUE(log.Contains("Can't make an object a child of its own descendant: root"));
+}
+
 TEST_F(LifecycleTest, SendMessageCallsNamedHandlersWithTheArgument) {
     struct Listener : Component {
         int got = 0;

@@ -124,6 +124,52 @@ TEST(RoutineTest, FrameWaitsResumeOncePerFrameAndNestedRoutinesAreAwaited) {
     EXPECT_EQ(r->log, (std::vector<std::string>{"child", "parent"}));
 }
 
+TEST(RoutineTest, StepUntilAndEndOfFrameWaitsResumeInTheirOwnPhase) {
+    struct Phases : Component {
+        std::vector<std::string> log;
+        bool flag = false;
+        void FixedUpdate() override { log.push_back("fixed"); }
+        void Update() override { log.push_back("update"); }
+        void LateUpdate() override { log.push_back("late"); }
+        Routine AfterStep() {
+            co_await Wait::FixedStep();
+            log.push_back("after step");
+            co_await Wait::FixedStep(); // asked inside a step: the following one
+            log.push_back("after next step");
+        }
+        Routine UntilFlag() {
+            co_await Wait::Until([this] { return flag; });
+            log.push_back("until");
+        }
+        Routine EndOfFrame() {
+            co_await Wait::EndOfFrame();
+            log.push_back("end of frame");
+        }
+    };
+    Engine engine;
+    auto* p = SceneObject::Create("p")->AddComponent<Phases>();
+    engine.Frame(0.01f); // Start has run; no physics step yet
+    p->log.clear();
+
+    Time::SetTimeScale(0.0f);
+    p->StartRoutine(p->AfterStep());
+    p->StartRoutine(p->UntilFlag());
+    p->StartRoutine(p->EndOfFrame());
+    engine.Frame(0.02f);
+    EXPECT_EQ(p->log, (std::vector<std::string>{"update", "late", "end of frame"}));
+
+    p->log.clear();
+    Time::SetTimeScale(1.0f);
+    p->flag = true;
+    engine.Frame(0.02f);
+    EXPECT_EQ(p->log, (std::vector<std::string>{"fixed", "after step", "update", "until", "late"}));
+
+    p->log.clear();
+    engine.Frame(0.04f);
+    EXPECT_EQ(p->log, (std::vector<std::string>{"fixed", "after next step", "fixed", "update", "late"}));
+    EXPECT_EQ(engine.routineCount(), 0u);
+}
+
 TEST(RoutineTest, RoutinesSurviveDisableButStopOnDeactivationAndByHandle) {
     Engine engine;
     auto* o = SceneObject::Create("r");
