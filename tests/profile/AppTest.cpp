@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <sys/wait.h>
 
 namespace {
@@ -57,6 +58,14 @@ TEST(AppTest, AcceptedConsentPlaysIntoTheGameAndKeepsTheConsentAsAnInteger) {
               std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("\nscene: Menu\nscene: Game\n"), std::string::npos) << r.output;
+    // The city streams around the camera: some sectors on, and only part of the stash live.
+    std::smatch city;
+    ASSERT_TRUE(std::regex_search(
+        r.output, city, std::regex(R"(\nactive sectors: (\d+)\nstashed objects: (\d+) \((\d+) live\)\n)")))
+        << r.output;
+    EXPECT_GT(std::stoi(city[1]), 0);
+    EXPECT_GT(std::stoi(city[3]), 0);
+    EXPECT_LT(std::stoi(city[3]), std::stoi(city[2]));
 
     std::optional<sky::PrefValue> level;
     {
