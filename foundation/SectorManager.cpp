@@ -65,7 +65,9 @@ int SectorManager::GetSector(const sky::Vector3& position, const std::string& na
     const sky::Vector3 c = transform().position();
     const float h = HalfExtent();
     const float lowX = c.x - h, lowZ = c.z - h;
-    if (position.x < lowX || position.x > c.x + h || position.z < lowZ || position.z > c.z + h) {
+    // A NaN passes every comparison below and would reach the float-to-int conversion.
+    const bool finite = std::isfinite(position.x) && std::isfinite(position.z);
+    if (!finite || position.x < lowX || position.x > c.x + h || position.z < lowZ || position.z > c.z + h) {
         sky::Log::Error(fmt::format("Out of sector net for Position: ({:.2f}, {:.2f}, {:.2f}) {}", position.x,
                                     position.y, position.z, name));
         return -1;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -84,7 +86,8 @@ TEST_F(SectorManagerTest, SectorOfAPosition) {
          {Case{{-500, 0, -500}, 0, false}, Case{{-400.1f, 0, -500}, 0, false},
           Case{{-399.9f, 0, -500}, 1, false}, Case{{0, 0, 0}, 55, false}, Case{{0, 75, 0}, 55, false},
           Case{{-450, 0, 450}, 90, false}, Case{{500, 0, 0}, -1, false}, Case{{501, 0, 0}, -1, true},
-          Case{{0, 0, -500.5f}, -1, true}}) {
+          Case{{0, 0, -500.5f}, -1, true}, Case{{std::nanf(""), 0, 0}, -1, true},
+          Case{{0, 0, std::numeric_limits<float>::infinity()}, -1, true}}) {
         LogCapture log;
         EXPECT_EQ(sectors->GetSector(c.position, "Probe"), c.sector)
             << c.position.x << ", " << c.position.y << ", " << c.position.z;
