@@ -89,19 +89,13 @@ public:
     }
     bool Empty() const { return Count() == 0; }
 
+    // Dead listeners are pruned before the call, not after: a listener may destroy the event itself.
     void Invoke(A... args) {
+        Prune();
         if (m_list.empty()) return;
         auto snapshot = m_list;
-        bool pruned = false;
-        for (auto& l : snapshot) {
-            if (l->removed) continue;
-            if (!Alive(*l)) {
-                pruned = true;
-                continue;
-            }
-            l->fn(args...);
-        }
-        if (pruned) Prune();
+        for (auto& l : snapshot)
+            if (!l->removed && Alive(*l)) l->fn(args...);
     }
     void operator()(A... args) { Invoke(args...); }
 

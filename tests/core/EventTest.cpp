@@ -71,4 +71,24 @@ TEST(EventTest, ListenersOfDestroyedOwnersAreDropped) {
     EXPECT_EQ(ev.Count(), 0);
 }
 
+TEST(EventTest, ListenerMayDestroyTheObjectThatOwnsTheEvent) {
+    struct Button : Component {
+        Event<int> clicked;
+    };
+    struct Panel : Component {
+        int got = 0;
+        void On(int v) { got += v; }
+    };
+    Engine engine;
+    auto* panel = SceneObject::Create("panel");
+    auto* button = SceneObject::Create("button", panel)->AddComponent<Button>();
+    auto* gone = SceneObject::Create("gone")->AddComponent<Panel>();
+    button->clicked.Add(gone, &Panel::On);
+    engine.DestroyImmediate(gone->gameObject());
+    // The call ends inside a freed event: nothing may touch it afterwards.
+    button->clicked.Add([&](int) { engine.DestroyImmediate(panel); });
+    button->clicked.Invoke(1);
+    EXPECT_EQ(engine.FindObjectByName("button"), nullptr);
+}
+
 } // namespace
