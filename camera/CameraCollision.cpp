@@ -14,7 +14,7 @@ void CameraCollision::Awake() {
     if (!camera) camera = sky::Camera::main();
     config = GetComponent<CollisionConfig>();
     // Without an authored configuration the defaults serve.
-    if (!config) config = gameObject()->AddComponent<CollisionConfig>();
+    if (!config) config = sceneObject()->AddComponent<CollisionConfig>();
     targetCollision = std::make_unique<TargetCollision>(config.Get());
     simpleCollision = std::make_unique<SimpleCollision>(config.Get());
     sphericalCollision = std::make_unique<SphericalCollision>(config.Get());

@@ -107,9 +107,9 @@ void CameraManager::Awake() {
     if (!ViewCamera) ViewCamera = GetComponent<sky::Camera>();
     if (!ViewCamera) ViewCamera = sky::Camera::main();
 
-    gameObject()->AddComponent<LateStep>(this);
+    sceneObject()->AddComponent<LateStep>(this);
 
-    sky::SceneObject* rig = gameObject()->parent() ? gameObject()->parent() : gameObject();
+    sky::SceneObject* rig = sceneObject()->parent() ? sceneObject()->parent() : sceneObject();
     auto children = rig->children();
     for (auto* child : children)
         if (auto* mode = child->GetComponent<CameraMode>()) RegisterMode(mode);
@@ -128,7 +128,7 @@ void CameraManager::RegisterMode(CameraMode* mode) {
         throw std::invalid_argument("Camera Manager already contains a mode for '" + sky::EnumName(type) +
                                     "' mode type.");
     cameraModes[type] = mode;
-    CharacterUtils::Debug::SetActive(mode->gameObject(), false);
+    CharacterUtils::Debug::SetActive(mode->sceneObject(), false);
 }
 
 CameraMode* CameraManager::GetCameraModeByType(Modes::Type modeType) const {
@@ -150,7 +150,7 @@ CameraMode* CameraManager::SetMode(CameraMode* mode, bool fastTranslation) {
 
     if (current) {
         current->OnDeactivate();
-        CharacterUtils::Debug::SetActive(current->gameObject(), false);
+        CharacterUtils::Debug::SetActive(current->sceneObject(), false);
         if (ViewCamera) {
             oldModeTransform = CameraTransform(*ViewCamera);
             transition = true;
@@ -161,7 +161,7 @@ CameraMode* CameraManager::SetMode(CameraMode* mode, bool fastTranslation) {
     if (mode) {
         mode->SetCameraTarget(CameraTarget ? &CameraTarget->transform() : nullptr);
         mode->Init();
-        CharacterUtils::Debug::SetActive(mode->gameObject(), true);
+        CharacterUtils::Debug::SetActive(mode->sceneObject(), true);
         mode->OnActivate();
         mode->Reset();
     }
@@ -173,7 +173,7 @@ void CameraManager::ResetCameraMode() {
 }
 
 void CameraManager::SetCameraTarget(sky::Transform* target) {
-    CameraTarget = target ? target->gameObject() : nullptr;
+    CameraTarget = target ? target->sceneObject() : nullptr;
     if (auto* mode = currMode.Get()) mode->SetCameraTarget(target);
 }
 
@@ -182,13 +182,13 @@ void CameraManager::SetDefaultConfiguration(Modes::Type cameraMode, const std::s
 }
 
 void CameraManager::SetCameraStatus(bool status) {
-    if (ViewCamera) ViewCamera->gameObject()->SetActive(status);
+    if (ViewCamera) ViewCamera->sceneObject()->SetActive(status);
 }
 
 bool CameraManager::IsInCameraFrustrum(const sky::Vector3& point) const {
     if (!ViewCamera) return false;
-    auto planes = sky::GeometryUtility::CalculateFrustumPlanes(*ViewCamera);
-    return sky::GeometryUtility::TestPlanesAABB(planes, sky::Bounds(point, PointBounds));
+    auto planes = sky::FrustumMath::CalculateFrustumPlanes(*ViewCamera);
+    return sky::FrustumMath::TestPlanesAABB(planes, sky::Bounds(point, PointBounds));
 }
 
 sky::ListenerId CameraManager::RegisterTransitionCallback(OnTransitionFinished callback) {

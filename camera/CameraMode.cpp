@@ -40,7 +40,7 @@ sky::Vector3 CameraMode::GetTargetHeadPos() const {
 }
 
 void CameraMode::SetCameraTarget(sky::Transform* target) {
-    Target = target ? target->gameObject() : nullptr;
+    Target = target ? target->sceneObject() : nullptr;
 }
 
 void CameraMode::SetCameraConfigMode(const std::string& modeName) {
@@ -95,7 +95,7 @@ void CameraMode::UpdateTargetDummy() {
 }
 
 void CameraMode::CreateTargetDummy() {
-    sky::SceneObject* dummy = sky::SceneObject::Create("TargetDummy", gameObject());
+    sky::SceneObject* dummy = sky::SceneObject::Create("TargetDummy", sceneObject());
     auto* renderer = dummy->AddComponent<sky::MeshRenderer>();
     auto material = std::make_shared<sky::Material>(sky::Shader::Find("Diffuse"));
     material->SetColor(sky::Color(1.0f, 0.0f, 1.0f, 1.0f));

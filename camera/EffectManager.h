@@ -19,7 +19,7 @@ public:
     // The T on this object; added, registered and initialised the first time.
     template <class T> T* Create() {
         if (T* found = GetComponent<T>()) return found;
-        T* effect = gameObject()->AddComponent<T>();
+        T* effect = sceneObject()->AddComponent<T>();
         Register(effect);
         effect->Init();
         return effect;

@@ -17,7 +17,7 @@ sky::Material* PostEffectDrawingCrosshatch::material() {
 void PostEffectDrawingCrosshatch::Start() {
     ChangeWidth = Width;
     ScShader = sky::Shader::Find(ShaderName);
-    if (!sky::SystemInfo::supportsImageEffects()) SetEnabled(false);
+    if (!sky::DeviceInfo::supportsImageEffects()) SetEnabled(false);
 }
 
 void PostEffectDrawingCrosshatch::Update() {

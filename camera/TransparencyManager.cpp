@@ -22,7 +22,7 @@ sky::Renderer* FadeRenderer(const sky::SceneObject* object) {
 void WriteAlpha(sky::Renderer& renderer, float alpha) {
     sky::Color color = renderer.displayColor();
     color.a = alpha;
-    sky::MaterialPropertyBlock block;
+    sky::MaterialOverrides block;
     renderer.GetPropertyBlock(block);
     block.SetColor("_Color", color);
     renderer.SetPropertyBlock(block);

@@ -20,7 +20,7 @@ public:
     struct TransObject {
         sky::Ref<sky::SceneObject> object;
         sky::Ref<sky::Renderer> renderer;
-        sky::MaterialPropertyBlock originalBlock; // the renderer's override before the fade
+        sky::MaterialOverrides originalBlock; // the renderer's override before the fade
         float originalAlpha = 1.0f;
         bool fadeIn = true;
         float fadeoutTimer = 0.0f;

@@ -3,9 +3,9 @@
 #include "camera/CameraManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
-#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/RenderState.h"
 
-using sky::RenderSettings;
+using sky::RenderState;
 
 sky::Ref<UnderwaterEffect> UnderwaterEffect::instance;
 
@@ -26,7 +26,7 @@ UnderwaterEffect* UnderwaterEffect::Instance() {
 
 void UnderwaterEffect::Awake() {
     instance = this;
-    noramalColor = RenderSettings::fogColor();
+    noramalColor = RenderState::fogColor();
 }
 
 void UnderwaterEffect::OnDestroy() {
@@ -56,20 +56,20 @@ void UnderwaterEffect::OnDisable() {
 }
 
 void UnderwaterEffect::SwitchOn(sky::Camera& view) {
-    savedFog = {RenderSettings::fog(), RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance()};
-    RenderSettings::SetFogEndDistance(FogStartDistance);
-    RenderSettings::SetFogStartDistance(FogStartDistance * 0.25f);
-    RenderSettings::SetFogColor(FogColor);
+    savedFog = {RenderState::fog(), RenderState::fogStartDistance(), RenderState::fogEndDistance()};
+    RenderState::SetFogEndDistance(FogStartDistance);
+    RenderState::SetFogStartDistance(FogStartDistance * 0.25f);
+    RenderState::SetFogColor(FogColor);
     view.clearFlags = sky::CameraClearFlags::SolidColor;
     view.backgroundColor = FogColor;
     effectEnabled = true;
 }
 
 void UnderwaterEffect::SwitchOff() {
-    RenderSettings::SetFogColor(noramalColor);
-    RenderSettings::SetFog(savedFog.on);
-    RenderSettings::SetFogStartDistance(savedFog.start);
-    RenderSettings::SetFogEndDistance(savedFog.end);
+    RenderState::SetFogColor(noramalColor);
+    RenderState::SetFog(savedFog.on);
+    RenderState::SetFogStartDistance(savedFog.start);
+    RenderState::SetFogEndDistance(savedFog.end);
     if (auto* view = camera.Get()) view->clearFlags = sky::CameraClearFlags::Skybox;
     effectEnabled = false;
     depth = NoWater;

@@ -18,7 +18,7 @@ Class ViewCollision::GetCollisionClass(const sky::Collider* collider, const std:
                                        const std::string& transparentTag) {
     if (!collider) return Class::Ignore;
     if (collider->isTrigger()) return Class::Trigger;
-    const sky::SceneObject* object = collider->gameObject();
+    const sky::SceneObject* object = collider->sceneObject();
     if (auto* ignore = object->GetComponent<IgnoreCollision>(); ignore && ignore->IsWorkingForCurrentCamera())
         return Class::Ignore;
     if (object->CompareTag(ignoreTag)) return Class::Ignore;
@@ -34,7 +34,7 @@ Class ViewCollision::GetCollisionClass(const sky::Collider* collider, const Conf
 
 void ViewCollision::UpdateTransparency(sky::Collider* collider) {
     if (!collider) return;
-    if (auto* manager = TransparencyManager::Instance()) manager->UpdateObject(collider->gameObject());
+    if (auto* manager = TransparencyManager::Instance()) manager->UpdateObject(collider->sceneObject());
 }
 
 float ViewCollision::Value(const char* key) const {

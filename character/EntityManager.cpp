@@ -76,7 +76,7 @@ HitEntity* EntityManager::Find(const sky::Vector3& position, float radius,
     float bestSq = radius * radius;
     for (auto& r : enemies) {
         HitEntity* e = r.Get();
-        if (!e || e->gameObject()->CompareTag(ignoreTag)) continue;
+        if (!e || e->sceneObject()->CompareTag(ignoreTag)) continue;
         float sq = sky::Vec3::SqrMagnitude(e->transform().position() - position);
         if (sq < bestSq) {
             bestSq = sq;
@@ -92,7 +92,7 @@ std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(const sky::Vector3
     PlayerManager* pm = onPlayerSignlineOnly ? PlayerManager::Find() : nullptr;
     for (auto& r : enemies) {
         auto* npc = dynamic_cast<BaseStatusNPC*>(r.Get());
-        if (!npc || !npc->gameObject()->activeInHierarchy() || npc->Faction == Faction::Player) continue;
+        if (!npc || !npc->sceneObject()->activeInHierarchy() || npc->Faction == Faction::Player) continue;
         if (sky::Vec3::Distance(npc->transform().position(), position) > radius) continue;
         // Without a player manager nobody is in the hero's sight.
         if (onPlayerSignlineOnly && (!pm || !pm->OnPlayerSignline(npc, radius))) continue;
@@ -117,7 +117,7 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, const 
         if (PoolManager::HasInstance()) {
             sky::Ref<HitEntity> ref = disturber;
             PoolManager::Instance().AddBeforeReturnEvent(
-                disturber->gameObject(), PoolEventProcessor::PoolEvent([this, ref](sky::SceneObject*) {
+                disturber->sceneObject(), PoolEventProcessor::PoolEvent([this, ref](sky::SceneObject*) {
                     if (ref) ForgetCaller(ref.Get());
                 }));
         }
@@ -150,7 +150,7 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const sky::Vector3& point,
     std::vector<BaseStatusNPC*> doomed;
     for (auto& r : enemies) {
         auto* npc = dynamic_cast<BaseStatusNPC*>(r.Get());
-        if (!npc || !npc->gameObject()->activeInHierarchy()) continue;
+        if (!npc || !npc->sceneObject()->activeInHierarchy()) continue;
         if (sky::Vec3::Distance(npc->transform().position(), point) > radius) continue;
         doomed.push_back(npc);
     }

@@ -173,7 +173,7 @@ void PlayerInfoManager::InitInfoDictionary() {
 
 void PlayerInfoManager::Awake() {
     if (s_instance && s_instance != this) {
-        sky::Destroy(gameObject());
+        sky::Destroy(sceneObject());
         return;
     }
     s_instance = this;
@@ -187,7 +187,7 @@ void PlayerInfoManager::Awake() {
     });
     sky::Application::quitting().Add(this, [this] { SaveAllInfoValues(); });
     InitInfoDictionary();
-    sky::DontDestroyOnLoad(gameObject());
+    sky::KeepAcrossLoads(sceneObject());
 }
 
 void PlayerInfoManager::OnDestroy() {

@@ -28,7 +28,7 @@ void StatBar::Awake() {
             sky::RectTransform* fill = s->fillRect.Get();
             if (!fill) {
                 sky::Log::Error("Can't set the color because fillRect is null");
-            } else if (!(fillImage = fill->gameObject()->GetComponent<sky::Image>())) {
+            } else if (!(fillImage = fill->sceneObject()->GetComponent<sky::Image>())) {
                 sky::Log::Error("Can't set the color because can't find Image");
             } else {
                 fillImage->color = BarColor;
@@ -36,13 +36,13 @@ void StatBar::Awake() {
         }
     }
     if (!BlinkingAnimator) {
-        for (auto* child : gameObject()->children()) {
+        for (auto* child : sceneObject()->children()) {
             if ((BlinkingAnimator = child->GetComponentInChildren<sky::Animator>(true))) break;
         }
     }
     if (!BlinkingAnimator) {
         sky::Log::Error("Can't find blinkingAnimator");
-    } else if (!(blinkingImage = BlinkingAnimator->gameObject()->GetComponent<sky::Image>())) {
+    } else if (!(blinkingImage = BlinkingAnimator->sceneObject()->GetComponent<sky::Image>())) {
         sky::Log::Error("Can't find blinkingImage");
     }
     CharacterStatDisplay::Awake();
@@ -67,7 +67,7 @@ void StatBar::OnChanged(float) {
 void StatBar::Blink(const sky::Color& color) {
     if (!BlinkingAnimator || !blinkingImage) return;
     if (DoSetColor) blinkingImage->color = {color.r, color.g, color.b, 0.0f};
-    if (gameObject()->activeInHierarchy() && enabled())
+    if (sceneObject()->activeInHierarchy() && enabled())
         BlinkingAnimator->SetTrigger("Blink");
     else
         delayedBlink = true;

@@ -35,12 +35,12 @@ void BaseNPC::ChangeController(NPCControllerType newControllerType, BaseControll
         }
     if (!link)
         throw std::runtime_error(std::string("Controller type '") + sky::EnumName(newControllerType) +
-                                 "' for NPC '" + gameObject()->name() + "' not assigned!");
+                                 "' for NPC '" + sceneObject()->name() + "' not assigned!");
     auto* taken = PoolManager::Instance().GetFromPool<BaseControllerNPC>(
         link->Controller, transform().position(), transform().rotation());
     if (!taken)
         throw std::runtime_error("Controller template " + link->Controller + " has no NPC controller");
-    taken->gameObject()->SetParent(gameObject());
+    taken->sceneObject()->SetParent(sceneObject());
     currentNpcController.Reset(taken);
     taken->Init(this);
     currentControllerType = newControllerType;
@@ -50,7 +50,7 @@ void BaseNPC::ChangeController(NPCControllerType newControllerType, BaseControll
 void BaseNPC::StopController() {
     if (BaseControllerNPC* c = currentNpcController.Get()) {
         c->DeInit();
-        PoolManager::Instance().ReturnToPool(c->gameObject());
+        PoolManager::Instance().ReturnToPool(c->sceneObject());
     }
     currentNpcController.Reset();
     currentControllerType = NPCControllerType::None;
@@ -67,5 +67,5 @@ void BaseNPC::CheckSector() {
     }
     if (!SectorManager::HasInstance() || !PoolManager::HasInstance()) return;
     if (!SectorManager::Instance().IsInActiveSector(transform().position()))
-        PoolManager::Instance().ReturnToPool(gameObject());
+        PoolManager::Instance().ReturnToPool(sceneObject());
 }

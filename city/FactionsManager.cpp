@@ -121,7 +121,7 @@ void FactionsManager::PlayerAttackHuman(HitEntity* victim) {
     if (PoolManager::HasInstance()) {
         sky::Ref<HitEntity> ref = victim;
         PoolManager::Instance().AddBeforeReturnEvent(
-            victim->gameObject(), PoolEventProcessor::PoolEvent([this, ref](sky::SceneObject*) {
+            victim->sceneObject(), PoolEventProcessor::PoolEvent([this, ref](sky::SceneObject*) {
                 std::erase_if(victimsList, [&](const sky::Ref<HitEntity>& r) { return !r || r == ref; });
             }));
     }

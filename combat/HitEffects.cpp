@@ -39,7 +39,7 @@ void BaseHitEffect::Emit(const sky::Vector3& pos) {
 }
 
 void BloodSFX::Awake() {
-    emmiters = gameObject()->GetComponentsInChildren<sky::ParticleSystem>(true);
+    emmiters = sceneObject()->GetComponentsInChildren<sky::ParticleSystem>(true);
     s_instance = this;
 }
 
@@ -58,7 +58,7 @@ void BloodSFX::Emit(const sky::Vector3& pos) {
 }
 
 void SparksSFX::Awake() {
-    emmiters = gameObject()->GetComponentsInChildren<sky::ParticleSystem>(true);
+    emmiters = sceneObject()->GetComponentsInChildren<sky::ParticleSystem>(true);
     s_instance = this;
 }
 

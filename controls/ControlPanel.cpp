@@ -55,9 +55,9 @@ void CarControlPanel::OnClose() {
 }
 
 void CarControlPanel::EnableSticks(bool enable) {
-    for (auto* stick : gameObject()->GetComponentsInChildren<Joystick>(true))
+    for (auto* stick : sceneObject()->GetComponentsInChildren<Joystick>(true))
         stick->SetEnabled(enable);
-    for (auto* pad : gameObject()->GetComponentsInChildren<JoyPad>(true))
+    for (auto* pad : sceneObject()->GetComponentsInChildren<JoyPad>(true))
         pad->SetEnabled(enable);
 }
 

@@ -44,18 +44,18 @@ MenuPanelManager* ControlsPanelManager::PanelManager() {
 
 void ControlsPanelManager::SetUpPanels() {
     panels.clear();
-    for (auto* panel : gameObject()->GetComponentsInChildren<ControlPanel>(true)) {
+    for (auto* panel : sceneObject()->GetComponentsInChildren<ControlPanel>(true)) {
         if (dynamic_cast<SubPanel*>(panel)) continue;
         auto [it, added] = panels.emplace(panel->GetPanelType(), panel);
         if (!added)
             sky::Log::Error("Two control panels of type " + sky::EnumName(panel->GetPanelType()) + ": " +
-                            it->second->gameObject()->name() + " and " + panel->gameObject()->name() +
+                            it->second->sceneObject()->name() + " and " + panel->sceneObject()->name() +
                             "; the first is used");
     }
 }
 
 ControlPanel* ControlsPanelManager::GetControlPanel(MenuPanelManager* manager) {
-    sky::SceneObject* last = gameObject();
+    sky::SceneObject* last = sceneObject();
     while (manager) {
         sky::SceneObject* first = manager->FirstOpen.Get();
         if (!first) break;
@@ -84,7 +84,7 @@ void ControlsPanelManager::SwitchPanel(::ControlsType type) {
     ControlPanel* current = m_activePanel.Get();
     if (next == current) return;
     if (current) current->OnClose();
-    if (auto* switcher = PanelManager()) switcher->OpenPanel(next->gameObject());
+    if (auto* switcher = PanelManager()) switcher->OpenPanel(next->sceneObject());
     next->OnOpen();
     m_activePanel = next;
 }

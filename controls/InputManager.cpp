@@ -57,7 +57,7 @@ void InputManager::OnDestroy() {
 
 void InputManager::CollectPresets() {
     GameInputs.clear();
-    for (auto* preset : gameObject()->GetComponents<GameInput>())
+    for (auto* preset : sceneObject()->GetComponents<GameInput>())
         GameInputs.emplace_back(preset);
 }
 

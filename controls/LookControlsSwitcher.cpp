@@ -8,7 +8,7 @@
 
 void LookControlsSwitcher::Awake() {
     if (!TouchPad) {
-        sky::SceneObject* parent = gameObject()->parent();
+        sky::SceneObject* parent = sceneObject()->parent();
         TouchPad = parent ? parent->GetComponentInChildren<::TouchPad>(true) : nullptr;
     }
     if (!JoyPad) JoyPad = GetComponent<::JoyPad>();

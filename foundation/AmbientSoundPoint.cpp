@@ -20,12 +20,12 @@ void AmbientSoundPoint::Start() {
 
 void AmbientSoundPoint::Init() {
     if (auto* interactions = PlayerInteractionsManager::Find())
-        if (HitEntity* hero = interactions->Player()) player = hero->gameObject();
-    pointsParent = gameObject()->root()->FindChild(PointsParetName);
+        if (HitEntity* hero = interactions->Player()) player = hero->sceneObject();
+    pointsParent = sceneObject()->root()->FindChild(PointsParetName);
     ambientSoundPoints.clear();
-    for (auto* zone : gameObject()->GetComponentsInChildren<AmbientSoundPoint>(true))
+    for (auto* zone : sceneObject()->GetComponentsInChildren<AmbientSoundPoint>(true))
         ambientSoundPoints.emplace_back(zone);
-    gameObject()->SetLayer(ambiantSoundLayer);
+    sceneObject()->SetLayer(ambiantSoundLayer);
 
     const sky::Vector3 position = transform().position();
     for (size_t i = 0; i < AmbientPoints.size(); ++i) {
@@ -34,7 +34,7 @@ void AmbientSoundPoint::Init() {
         if (!o) continue;
         o->SetParent(pointsParent.Get());
         o->transform().SetPosition(position);
-        o->SetName(gameObject()->name() + "_" + std::to_string(i));
+        o->SetName(sceneObject()->name() + "_" + std::to_string(i));
         auto* source = o->GetComponent<sky::AudioSource>();
         point.AudioSource = source;
         point.CurrentVolume = point.MinVolume;
@@ -45,11 +45,11 @@ void AmbientSoundPoint::Init() {
     }
 
     if (CurrZoneType == ZoneType::Box) {
-        auto* box = gameObject()->AddComponent<sky::BoxCollider>();
+        auto* box = sceneObject()->AddComponent<sky::BoxCollider>();
         box->SetTrigger(true);
         box->SetSize(BoxRect);
         BoxTrigger = box;
-        gameObject()->AddComponent<ActivateOnTriggerStayHack>();
+        sceneObject()->AddComponent<ActivateOnTriggerStayHack>();
         SwitchingDistance = (BoxRect.x + BoxRect.y + BoxRect.z) / 3.0f;
     }
     StartRoutine(Detect());

@@ -14,10 +14,10 @@
 void BackgroundMusic::Awake() {
     HasPlayClips();
     if (BackgroundMusic* live = s_instance.Get(); live && live != this) {
-        sky::Destroy(gameObject());
+        sky::Destroy(sceneObject());
         return;
     }
-    sky::DontDestroyOnLoad(gameObject());
+    sky::KeepAcrossLoads(sceneObject());
     _thisAudio = GetComponent<sky::AudioSource>();
     auto& sound = SoundManager::instance();
     if (auto* source = _thisAudio.Get()) source->volume = sound.GetMusicValue();

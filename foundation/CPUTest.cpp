@@ -67,7 +67,7 @@ size_t CPUTest::ReplaceAll(std::string text) {
 }
 
 std::vector<std::string> CPUTest::Chunks(const std::string& text) {
-    const size_t pieces = static_cast<size_t>(std::max(1, sky::SystemInfo::processorCount()));
+    const size_t pieces = static_cast<size_t>(std::max(1, sky::DeviceInfo::processorCount()));
     const size_t length = text.size() / pieces;
     std::vector<std::string> out;
     out.reserve(pieces);

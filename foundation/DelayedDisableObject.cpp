@@ -11,5 +11,5 @@ void DelayedDisableObject::Update() {
     if (delayTimer > 0.0f)
         delayTimer -= sky::Time::deltaTime();
     else
-        gameObject()->SetActive(false);
+        sceneObject()->SetActive(false);
 }

@@ -13,7 +13,7 @@ sky::Routine DestroyNextFrame(sky::SceneObject* object) {
 
 void DestroyDuplicateObject(sky::Component& copy) {
     if (sky::Engine::Get().inFrame())
-        sky::Destroy(copy.gameObject());
+        sky::Destroy(copy.sceneObject());
     else
-        copy.StartRoutine(DestroyNextFrame(copy.gameObject()));
+        copy.StartRoutine(DestroyNextFrame(copy.sceneObject()));
 }

@@ -9,7 +9,7 @@ void ExtensionMethods::DestroyChildrens(sky::Transform& t) {
     while (t.childCount() > 0) {
         sky::Transform* child = t.GetChild(0);
         child->SetParent(nullptr);
-        sky::Destroy(child->gameObject());
+        sky::Destroy(child->sceneObject());
     }
 }
 

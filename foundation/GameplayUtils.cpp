@@ -5,8 +5,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
 #include "platform/device/Application.h"
+#include "platform/graphics/FrameCapture.h"
 #include "platform/graphics/Screen.h"
-#include "platform/graphics/ScreenCapture.h"
 
 #include <fmt/format.h>
 
@@ -48,6 +48,6 @@ void GameplayUtils::PerformScreenshot(int superSize) {
     std::error_code ec;
     std::filesystem::create_directories(sky::Application::persistentDataPath(), ec);
     // The capture logs its own failure; only a written file is reported as saved.
-    if (sky::ScreenCapture::CaptureScreenshot(path, superSize))
+    if (sky::FrameCapture::CaptureScreenshot(path, superSize))
         sky::Log::Info("Screenshot saved to location: " + path);
 }

@@ -57,7 +57,7 @@ void MainThreadExecuter::Awake() {
         return;
     }
     instance = this;
-    sky::DontDestroyOnLoad(gameObject());
+    sky::KeepAcrossLoads(sceneObject());
 }
 
 void MainThreadExecuter::Update() {

@@ -29,7 +29,7 @@ void ObjectRespawner::Activate() {
         awaked = true;
         if (ObjectPrefab.empty()) return;
         // The authoring preview of what spawns here.
-        if (!gameObject()->children().empty()) sky::Destroy(gameObject()->children().front());
+        if (!sceneObject()->children().empty()) sky::Destroy(sceneObject()->children().front());
         if (TemplateHasCollectible(ObjectPrefab)) {
             ObjectType = RespawnedObjectType::CollectionItem;
             if (DebugVal) sky::Log::Info(std::string("isTaken = ") + (isTaken ? "True" : "False"));
@@ -66,7 +66,7 @@ void ObjectRespawner::Activate() {
     }
 
     if (sky::SceneObject* o = controlledObject.Get()) {
-        o->SetParent(gameObject()->parent());
+        o->SetParent(sceneObject()->parent());
         o->SetActive(true);
     }
     if (ObjectType == RespawnedObjectType::CollectionItem)
@@ -75,7 +75,7 @@ void ObjectRespawner::Activate() {
     if (DebugVal) {
         sky::SceneObject* o = controlledObject.Get();
         sky::Log::Info("controlledObject = " + (o ? o->name() : std::string("null")));
-        sky::Log::Info("respawner = " + gameObject()->name());
+        sky::Log::Info("respawner = " + sceneObject()->name());
     }
 }
 

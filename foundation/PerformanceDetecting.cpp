@@ -21,7 +21,7 @@ void PerformanceDetecting::Start() {
 
 void PerformanceDetecting::Init() {
     startTesting = true;
-    const int memory = sky::SystemInfo::systemMemorySize();
+    const int memory = sky::DeviceInfo::systemMemorySize();
     if (Test) Test->text = std::to_string(memory);
     if (static_cast<float>(memory) < MinRam) {
         Conclude(0.0f);
@@ -134,7 +134,7 @@ void PerformanceDetecting::UpdateProgress() {
         if (ProgressText) ProgressText->text = "100%";
         if (ProgressBar) {
             ProgressBar->SetValue(ProgressBar->maxValue());
-            ProgressBar->gameObject()->SetActive(false);
+            ProgressBar->sceneObject()->SetActive(false);
         }
         return;
     }

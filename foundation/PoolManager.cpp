@@ -76,7 +76,7 @@ void PoolManager::InitPoolingPrefab(const sky::SceneObject* prefab, int initialC
 
 void PoolManager::InitPoolingPrefab(const sky::Component* prefabComponent, int initialCount) {
     if (!prefabComponent) throw std::invalid_argument("No template given to the pool");
-    InitPoolingPrefab(prefabComponent->gameObject(), initialCount);
+    InitPoolingPrefab(prefabComponent->sceneObject(), initialCount);
 }
 
 void PoolManager::InitCustomConfig(const PoolConfig& source) {
@@ -89,7 +89,7 @@ void PoolManager::InitCustomConfig(const PoolConfig& source) {
         if (std::find(config->initTypes.begin(), config->initTypes.end(), t) == config->initTypes.end())
             config->initTypes.push_back(t);
 
-    sky::SceneObject* wrapper = sky::SceneObject::Create(name + "_Pool", gameObject());
+    sky::SceneObject* wrapper = sky::SceneObject::Create(name + "_Pool", sceneObject());
     wrapper->transform().SetPosition(sky::Vec3::zero);
     config->wrapper.Reset(wrapper);
 
@@ -237,7 +237,7 @@ const PoolManager::InUse* PoolManager::FindInUse(const sky::SceneObject* o) cons
 }
 
 bool PoolManager::ReturnToPool(sky::Component* c) {
-    return ReturnToPool(c ? c->gameObject() : nullptr);
+    return ReturnToPool(c ? c->sceneObject() : nullptr);
 }
 
 bool PoolManager::ReturnToPool(sky::SceneObject* o) {
@@ -269,7 +269,7 @@ bool PoolManager::ReturnToPool(sky::SceneObject* o) {
 }
 
 bool PoolManager::ReturnToPoolWithDelay(sky::Component* c, float timeDelay) {
-    return ReturnToPoolWithDelay(c ? c->gameObject() : nullptr, timeDelay);
+    return ReturnToPoolWithDelay(c ? c->sceneObject() : nullptr, timeDelay);
 }
 
 bool PoolManager::ReturnToPoolWithDelay(sky::SceneObject* o, float timeDelay) {
@@ -287,7 +287,7 @@ sky::Routine PoolManager::DelayedReturn(sky::Ref<sky::SceneObject> o, uint64_t l
 }
 
 bool PoolManager::AddBeforeReturnEvent(sky::Component* c, PoolEventProcessor::PoolEvent poolEvent) {
-    return AddBeforeReturnEvent(c ? c->gameObject() : nullptr, std::move(poolEvent));
+    return AddBeforeReturnEvent(c ? c->sceneObject() : nullptr, std::move(poolEvent));
 }
 
 bool PoolManager::AddBeforeReturnEvent(sky::SceneObject* o, PoolEventProcessor::PoolEvent poolEvent) {

@@ -68,7 +68,7 @@ public:
     template <class T>
     T* GetFromPool(const sky::Component* templateComponent, const sky::Vector3& position,
                    const sky::Quaternion& rotation) {
-        return Typed<T>(GetFromPool(templateComponent->gameObject(), position, rotation));
+        return Typed<T>(GetFromPool(templateComponent->sceneObject(), position, rotation));
     }
     template <class T> T* GetFromPool(const std::string& templateName) {
         return Typed<T>(GetFromPool(templateName));

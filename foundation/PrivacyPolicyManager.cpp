@@ -26,7 +26,7 @@ void PrivacyPolicyManager::ShowPrivatePolicyClicked() {
 }
 
 void PrivacyPolicyManager::CloseButtonClicked() {
-    if (sky::SystemInfo::operatingSystemApiLevel() > 25) {
+    if (sky::DeviceInfo::operatingSystemApiLevel() > 25) {
         try {
             sky::Application::SendToBackground();
             return;

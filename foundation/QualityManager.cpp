@@ -7,7 +7,7 @@
 #include "foundation/SystemSettingsList.h"
 #include "foundation/WaitingPanelController.h"
 #include "platform/core/Log.h"
-#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/RenderState.h"
 #include "platform/graphics/Shader.h"
 
 #include <algorithm>
@@ -82,7 +82,7 @@ void QualityManager::ChangeQuality(int level, bool setNow) {
 void QualityManager::SetQuality(int level, int farClip, bool change) {
     if (change) {
         auto apply = [level, farClip] {
-            sky::QualitySettings::SetQualityLevel(level, true);
+            sky::QualityLevels::SetQualityLevel(level, true);
             ChangeFog(false);
             SetCameraFarClip(static_cast<float>(farClip));
         };
@@ -103,13 +103,13 @@ void QualityManager::SetQuality(int level, int farClip, bool change) {
 
 void QualityManager::ChangeFog(bool disable) {
     if (QualityLevel() == LowQualityLevelIndex || disable) {
-        sky::RenderSettings::SetFog(false);
+        sky::RenderState::SetFog(false);
         return;
     }
-    sky::RenderSettings::SetFog(true);
-    sky::RenderSettings::SetFogMode(sky::FogMode::Linear);
-    sky::RenderSettings::SetFogStartDistance(0.0f);
-    sky::RenderSettings::SetFogEndDistance(static_cast<float>(FarClipPlane()) * 0.5f);
+    sky::RenderState::SetFog(true);
+    sky::RenderState::SetFogMode(sky::FogMode::Linear);
+    sky::RenderState::SetFogStartDistance(0.0f);
+    sky::RenderState::SetFogEndDistance(static_cast<float>(FarClipPlane()) * 0.5f);
 }
 
 void QualityManager::ChangeTrafficDensity(int level) {

@@ -53,10 +53,10 @@ sky::SceneObject* SectorManager::Viewer() {
     if (sky::SceneObject* v = dynamicWorldCenter.Get(); v && !v->IsDestroying()) return v;
     sky::Camera* cam = sky::Camera::main();
     if (!cam) return nullptr;
-    dynamicWorldCenter.Reset(cam->gameObject());
+    dynamicWorldCenter.Reset(cam->sceneObject());
     // A viewer taken afresh has not moved yet: no speed, no look-ahead block on its first update.
     dynamicWorldCenterOld = cam->transform().position();
-    return cam->gameObject();
+    return cam->sceneObject();
 }
 
 // ---------------------------------------------------------------- queries

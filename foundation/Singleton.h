@@ -48,7 +48,7 @@ public:
             return;
         }
         _instance = static_cast<T*>(this);
-        sky::DontDestroyOnLoad(gameObject());
+        sky::KeepAcrossLoads(sceneObject());
     }
     // Only the registered instance's end means the app is quitting; a discarded copy's does not.
     void OnDestroy() override {

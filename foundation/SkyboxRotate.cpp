@@ -2,9 +2,9 @@
 
 #include "platform/core/Time.h"
 #include "platform/graphics/Material.h"
-#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/RenderState.h"
 
 void SkyboxRotate::FixedUpdate() {
-    if (auto material = sky::RenderSettings::skybox())
+    if (auto material = sky::RenderState::skybox())
         material->SetFloat("_Rotation", sky::Time::time() * DegreesPerSecond);
 }

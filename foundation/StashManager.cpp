@@ -55,9 +55,9 @@ void StashManager::UpdateObjects() {
     int pseudoDynamic = 0; // destructible props join the list once they exist
     if (sky::SceneObject* root = RootCity.Get())
         for (CityObject* c : root->GetComponentsInChildren<CityObject>(true))
-            collected.push_back(c->gameObject());
+            collected.push_back(c->sceneObject());
     for (ObjectRespawner* r : sky::FindObjectsOfType<ObjectRespawner>(true))
-        collected.push_back(r->gameObject());
+        collected.push_back(r->sceneObject());
 
     std::vector<sky::Ref<sky::SceneObject>> kept;
     for (const auto& ref : ObjectsToManage)

@@ -14,6 +14,6 @@ void TurnOffIn10sec::Update() {
     if (timer <= 0.0f) {
         isTimerOn = false;
         timer = timeDelay;
-        gameObject()->SetActive(false);
+        sceneObject()->SetActive(false);
     }
 }

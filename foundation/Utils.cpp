@@ -8,11 +8,11 @@ void Utils::CopyTransforms(const sky::Transform& ethalon, sky::Transform& subjec
     subject.SetLocalScale(ethalon.localScale());
     for (int i = 0; i < ethalon.childCount(); ++i) {
         sky::Transform* from = ethalon.GetChild(i);
-        const std::string& name = from->gameObject()->name();
+        const std::string& name = from->sceneObject()->name();
         sky::Transform* to = nullptr;
-        if (i < subject.childCount() && subject.GetChild(i)->gameObject()->name() == name)
+        if (i < subject.childCount() && subject.GetChild(i)->sceneObject()->name() == name)
             to = subject.GetChild(i);
-        else if (auto* byName = subject.gameObject()->FindChild(name))
+        else if (auto* byName = subject.sceneObject()->FindChild(name))
             to = &byName->transform();
         if (to) CopyTransforms(*from, *to);
     }

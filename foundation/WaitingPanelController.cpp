@@ -10,7 +10,7 @@ WaitingPanelController* WaitingPanelController::Instance() {
 
 void WaitingPanelController::StartWaiting(std::function<void()> callback) {
     StopAllRoutines();
-    if (!gameObject()->activeInHierarchy()) {
+    if (!sceneObject()->activeInHierarchy()) {
         if (callback) callback();
         return;
     }

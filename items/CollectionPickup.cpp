@@ -4,6 +4,6 @@
 
 void CollectionPickup::TakePickUp() {
     if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
-        collections->ElementWasTaken(gameObject());
+        collections->ElementWasTaken(sceneObject());
     PickUp::TakePickUp();
 }

@@ -13,8 +13,8 @@ void PickUp::TakePickUp() {
 }
 
 void PickUp::ReturnPickup() {
-    if (!PoolManager::HasInstance() || !PoolManager::Instance().ReturnToPool(gameObject()))
-        sky::Destroy(gameObject());
+    if (!PoolManager::HasInstance() || !PoolManager::Instance().ReturnToPool(sceneObject()))
+        sky::Destroy(sceneObject());
 }
 
 void PickUp::Init() {

@@ -59,7 +59,7 @@ sky::RectTransform* Rect(const std::string& name, SceneObject* parent, Vector2 a
     rt->SetAnchors(anchor, anchor);
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(position);
-    rt->gameObject()->AddComponent<sky::Image>()->raycastTarget = touchable;
+    rt->sceneObject()->AddComponent<sky::Image>()->raycastTarget = touchable;
     return rt;
 }
 
@@ -68,7 +68,7 @@ SceneObject* Stretch(const std::string& name, SceneObject* parent, Vector2 pivot
     rt->SetAnchors({0, 0}, {1, 1});
     rt->SetPivot(pivot);
     rt->SetSizeDelta({0, 0});
-    return rt->gameObject();
+    return rt->sceneObject();
 }
 
 SceneObject* Panel(const std::string& name, SceneObject* parent, bool active) {
@@ -79,7 +79,7 @@ SceneObject* Panel(const std::string& name, SceneObject* parent, bool active) {
 
 SceneObject* Hold(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 position,
                   float size = 150.0f) {
-    auto* o = Rect(name, parent, anchor, position, {size, size}, true)->gameObject();
+    auto* o = Rect(name, parent, anchor, position, {size, size}, true)->sceneObject();
     o->AddComponent<HoldButton>(name);
     return o;
 }
@@ -88,10 +88,10 @@ SceneObject* Hold(const std::string& name, SceneObject* parent, Vector2 anchor, 
 Joystick* Stick(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 position,
                 AxisOption axes, const std::string& horizontal, const std::string& vertical,
                 bool staticPosition) {
-    auto* area = Rect(name, parent, anchor, position, {420, 420}, true)->gameObject();
+    auto* area = Rect(name, parent, anchor, position, {420, 420}, true)->sceneObject();
     auto* stick = area->AddComponent<Joystick>();
-    stick->Base = Rect("Base", area, {0.5f, 0.5f}, {0, 0}, {220, 220}, false)->gameObject();
-    stick->Thumb = Rect("Thumb", area, {0.5f, 0.5f}, {0, 0}, {90, 90}, false)->gameObject();
+    stick->Base = Rect("Base", area, {0.5f, 0.5f}, {0, 0}, {220, 220}, false)->sceneObject();
+    stick->Thumb = Rect("Thumb", area, {0.5f, 0.5f}, {0, 0}, {90, 90}, false)->sceneObject();
     stick->MovementRange = 100;
     stick->StaticPosition = staticPosition;
     stick->axesToUse = axes;
@@ -109,8 +109,8 @@ TouchPad* LookPad(SceneObject* parent) {
     auto* rt = sky::RectTransform::Create("RotatePad", parent);
     rt->SetAnchors({0.5f, 0}, {1, 1});
     rt->SetSizeDelta({0, 0});
-    rt->gameObject()->AddComponent<sky::Image>();
-    auto* pad = rt->gameObject()->AddComponent<TouchPad>();
+    rt->sceneObject()->AddComponent<sky::Image>();
+    auto* pad = rt->sceneObject()->AddComponent<TouchPad>();
     pad->ControlType = ControlStyle::Look;
     pad->Sensitivity = 1.0f;
     pad->HorizontalAxisName = "Horizontal_R";
@@ -122,10 +122,10 @@ TouchPad* LookPad(SceneObject* parent) {
 // bottom-right corner, as the stick's base clamp expects. The stick starts switched off.
 JoyPad* AimArea(SceneObject* parent) {
     auto* frame = Stretch("AimStickFrame", parent, {1, 0});
-    auto* area = Rect("AimButton", parent, {1, 0}, {-560, 260}, {220, 220}, true)->gameObject();
+    auto* area = Rect("AimButton", parent, {1, 0}, {-560, 260}, {220, 220}, true)->sceneObject();
     auto* pad = area->AddComponent<JoyPad>();
-    pad->Base = Rect("Base", frame, {1, 0}, {-560, 260}, {220, 220}, false)->gameObject();
-    pad->Thumb = Rect("Thumb", frame, {1, 0}, {-560, 260}, {90, 90}, false)->gameObject();
+    pad->Base = Rect("Base", frame, {1, 0}, {-560, 260}, {220, 220}, false)->sceneObject();
+    pad->Thumb = Rect("Thumb", frame, {1, 0}, {-560, 260}, {90, 90}, false)->sceneObject();
     pad->HorizontalAxisName = "Horizontal_R";
     pad->VerticalAxisName = "Vertical_R";
     pad->PadControlStyle = ControlStyle::Look;
@@ -140,7 +140,7 @@ JoyPad* AimArea(SceneObject* parent) {
 // Panels the hero's set-up walks through carry these two, shown by the hero's kind.
 void HeroSlots(SceneObject* panel) {
     Rect("Transformation", panel, {1, 1}, {-120, -120}, {150, 150}, true);
-    Rect("GetOutButton", panel, {1, 1}, {-300, -120}, {150, 150}, true)->gameObject()->SetActive(false);
+    Rect("GetOutButton", panel, {1, 1}, {-300, -120}, {150, 150}, true)->sceneObject()->SetActive(false);
 }
 
 template <class P> P* CharacterPanel(SceneObject* parent, const std::string& name, bool active, bool flying) {
@@ -164,8 +164,9 @@ void Character(SceneObject* controls) {
     auto* o = Panel("Character", controls, true);
     auto* panel = o->AddComponent<SubPanelsController>();
     panel->ControlsType = ControlsType::Character;
-    panel->ControlPanels = {CharacterPanel<SubCharacterPanel>(o, "OnFootControls", true, false)->gameObject(),
-                            CharacterPanel<SubCharacterPanel>(o, "FlyControls", false, true)->gameObject()};
+    panel->ControlPanels = {
+        CharacterPanel<SubCharacterPanel>(o, "OnFootControls", true, false)->sceneObject(),
+        CharacterPanel<SubCharacterPanel>(o, "FlyControls", false, true)->sceneObject()};
     auto* ground = Stretch("OnGroundControls", o);
     Rect("Transformation", ground, {1, 1}, {-120, -120}, {150, 150}, true);
     Rect("GetInButton", ground, {1, 1}, {-300, -120}, {150, 150}, true);
@@ -174,9 +175,9 @@ void Character(SceneObject* controls) {
 void Car(SceneObject* controls) {
     auto* o = Panel("Car", controls, false);
     o->AddComponent<CarControlPanel>()->ControlsType = ControlsType::Car;
-    auto* wheelArea = Rect("Wheel", o, {0, 0}, {320, 320}, {420, 420}, true)->gameObject();
+    auto* wheelArea = Rect("Wheel", o, {0, 0}, {320, 320}, {420, 420}, true)->sceneObject();
     auto* wheel = wheelArea->AddComponent<Wheel>();
-    wheel->WheelImage = Rect("WheelImage", wheelArea, {0.5f, 0.5f}, {0, 0}, {300, 300}, false)->gameObject();
+    wheel->WheelImage = Rect("WheelImage", wheelArea, {0.5f, 0.5f}, {0, 0}, {300, 300}, false)->sceneObject();
     Stick("Pedals", o, {1, 0}, {-320, 320}, AxisOption::OnlyVertical, "Horizontal", "Vertical", true);
     HeroSlots(o);
 }
@@ -193,10 +194,10 @@ void TwoWheeler(SceneObject* controls, const std::string& name, ControlsType typ
     pedals->AxisName = "Vertical";
     panel->ButtonManager = pedals;
     Rect("Gas", o, {1, 0}, {-150, 300}, {200, 200}, true)
-        ->gameObject()
+        ->sceneObject()
         ->AddComponent<PedalButton>(pedals, 1.0f);
     Rect("Brake", o, {1, 0}, {-400, 200}, {200, 200}, true)
-        ->gameObject()
+        ->sceneObject()
         ->AddComponent<PedalButton>(pedals, -1.0f);
     Hold("Jump", o, {1, 0}, {-150, 550});
     HeroSlots(o);
@@ -206,7 +207,7 @@ void TwoWheeler(SceneObject* controls, const std::string& name, ControlsType typ
 // The armed vehicles' panels share a fill image for the guns' reload.
 sky::Image* ReloadIndicator(SceneObject* panel) {
     auto* image = Rect("ReloadIndicator", panel, {1, 0}, {-150, 520}, {180, 180}, false)
-                      ->gameObject()
+                      ->sceneObject()
                       ->GetComponent<sky::Image>();
     image->type = sky::Image::Type::Filled;
     return image;
@@ -224,7 +225,7 @@ template <class P> P* ArmedPanel(SceneObject* controls, const std::string& name,
 }
 
 template <class P> void LookAndMove(P* panel) {
-    SceneObject* o = panel->gameObject();
+    SceneObject* o = panel->sceneObject();
     panel->RotatePad = LookPad(o);
     panel->AimJoystick = AimArea(o);
     panel->MoveJoystick = MoveStick(o);
@@ -233,15 +234,15 @@ template <class P> void LookAndMove(P* panel) {
 void Tank(SceneObject* controls) {
     auto* panel = ArmedPanel<TankControlPanel>(controls, "Tank", ControlsType::Tank);
     panel->GetInAnimationLength = 1.0f;
-    MoveStick(panel->gameObject());
-    LookPad(panel->gameObject());
+    MoveStick(panel->sceneObject());
+    LookPad(panel->sceneObject());
 }
 
 void Copter(SceneObject* controls) {
     auto* panel = ArmedPanel<HelicopterControlPanel>(controls, "Copter", ControlsType::Copter);
     LookAndMove(panel);
-    Hold("Fire2", panel->gameObject(), {1, 0}, {-350, 300});
-    Stick("Climb", panel->gameObject(), {0, 0}, {780, 320}, AxisOption::OnlyVertical, "Horizontal",
+    Hold("Fire2", panel->sceneObject(), {1, 0}, {-350, 300});
+    Stick("Climb", panel->sceneObject(), {0, 0}, {780, 320}, AxisOption::OnlyVertical, "Horizontal",
           "Vertical_Heli", true);
 }
 
@@ -249,9 +250,9 @@ void Mech(SceneObject* controls) {
     auto* panel = ArmedPanel<MechControlPanel>(controls, "Mech", ControlsType::Mech);
     panel->GetInAnimationLength = 1.0f;
     LookAndMove(panel);
-    Hold("Fire2", panel->gameObject(), {1, 0}, {-350, 300});
-    auto* left = Hold("TurnLeft", panel->gameObject(), {0, 0}, {700, 150});
-    auto* right = Hold("TurnRight", panel->gameObject(), {0, 0}, {900, 150});
+    Hold("Fire2", panel->sceneObject(), {1, 0}, {-350, 300});
+    auto* left = Hold("TurnLeft", panel->sceneObject(), {0, 0}, {700, 150});
+    auto* right = Hold("TurnRight", panel->sceneObject(), {0, 0}, {900, 150});
     left->SetActive(false);
     right->SetActive(false);
     panel->RotateLeft = left;

@@ -39,7 +39,7 @@ CONTENT_REGISTER {
 
         // The on-screen controls live at "UI/Canvas/Game".
         auto* ui = content::InactiveRoot("UI");
-        auto* gameCanvas = sky::RectTransform::Create("Game", content::Canvas(ui))->gameObject();
+        auto* gameCanvas = sky::RectTransform::Create("Game", content::Canvas(ui))->sceneObject();
         content::BuildControls(gameCanvas);
         ui->SetActive(true);
     });

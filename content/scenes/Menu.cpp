@@ -31,12 +31,12 @@ CONTENT_REGISTER {
 
         // Loading panel: progress bar and spinner.
         auto* sliderRt = sky::RectTransform::Create("ProgressBar", loadingPanel);
-        auto* slider = sliderRt->gameObject()->AddComponent<sky::Slider>();
+        auto* slider = sliderRt->sceneObject()->AddComponent<sky::Slider>();
         auto* spinnerRt = sky::RectTransform::Create("Spinner", loadingPanel);
-        auto* spinner = spinnerRt->gameObject()->AddComponent<WaitingPanel::GifAnimator>();
-        spinner->targetImage = spinnerRt->gameObject()->AddComponent<sky::Image>();
+        auto* spinner = spinnerRt->sceneObject()->AddComponent<WaitingPanel::GifAnimator>();
+        spinner->targetImage = spinnerRt->sceneObject()->AddComponent<sky::Image>();
         spinner->sprites = {"Spinner_0", "Spinner_1", "Spinner_2", "Spinner_3"};
-        spinner->waitingPanel = spinnerRt->gameObject();
+        spinner->waitingPanel = spinnerRt->sceneObject();
 
         auto* loaderObject = sky::SceneObject::Create("SceneLoader", root);
         auto* loader = loaderObject->AddComponent<AsyncSceneLoader>();

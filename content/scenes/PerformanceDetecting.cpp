@@ -42,7 +42,7 @@ CONTENT_REGISTER {
         detecting->BonusGameLoader = Loader("BonusGameLoader", root, Constants::Scenes::Game);
 
         auto* bar = sky::RectTransform::Create("ProgressBar", canvas);
-        detecting->ProgressBar = bar->gameObject()->AddComponent<sky::Slider>();
+        detecting->ProgressBar = bar->sceneObject()->AddComponent<sky::Slider>();
         detecting->ProgressText = content::Label("ProgressText", canvas, "0%");
         detecting->Test = content::Label("RamText", canvas, "");
 

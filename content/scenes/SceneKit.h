@@ -21,21 +21,21 @@ inline sky::SceneObject* InactiveRoot(const std::string& name) {
 
 inline sky::SceneObject* Canvas(sky::SceneObject* parent) {
     auto* rt = sky::RectTransform::Create("Canvas", parent);
-    rt->gameObject()->AddComponent<sky::Canvas>();
-    return rt->gameObject();
+    rt->sceneObject()->AddComponent<sky::Canvas>();
+    return rt->sceneObject();
 }
 
 inline sky::SceneObject* Panel(const std::string& name, sky::SceneObject* parent, bool active = true) {
     auto* rt = sky::RectTransform::Create(name, parent);
     rt->SetAnchors({0, 0}, {1, 1});
     rt->SetSizeDelta({0, 0});
-    rt->gameObject()->AddComponent<sky::Image>();
-    rt->gameObject()->SetActive(active);
-    return rt->gameObject();
+    rt->sceneObject()->AddComponent<sky::Image>();
+    rt->sceneObject()->SetActive(active);
+    return rt->sceneObject();
 }
 
 inline sky::Text* Label(const std::string& name, sky::SceneObject* parent, const std::string& text) {
-    auto* label = sky::RectTransform::Create(name, parent)->gameObject()->AddComponent<sky::Text>();
+    auto* label = sky::RectTransform::Create(name, parent)->sceneObject()->AddComponent<sky::Text>();
     label->text = text;
     label->raycastTarget = false;
     return label;
@@ -46,11 +46,11 @@ inline sky::Button* BoundButton(const std::string& name, sky::SceneObject* paren
                                 sky::SceneObject* target, const std::string& handler) {
     auto* rt = sky::RectTransform::Create(name, parent);
     rt->SetSizeDelta({400, 120});
-    auto* image = rt->gameObject()->AddComponent<sky::Image>();
-    auto* button = rt->gameObject()->AddComponent<sky::Button>();
+    auto* image = rt->sceneObject()->AddComponent<sky::Image>();
+    auto* button = rt->sceneObject()->AddComponent<sky::Button>();
     button->targetGraphic = image;
     button->onClick.Bind(target, handler);
-    Label("Text", rt->gameObject(), caption);
+    Label("Text", rt->sceneObject(), caption);
     return button;
 }
 

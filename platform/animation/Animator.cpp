@@ -325,7 +325,7 @@ bool Animator::FireEvents(int index, Playback& p, Guard& guard) {
     for (auto* e : due) {
         bool received = false;
         try {
-            received = gameObject()->SendMessage(e->functionName, e->parameter);
+            received = sceneObject()->SendMessage(e->functionName, e->parameter);
         } catch (const std::exception& ex) {
             ReportException("Animation event", ex);
             received = true;
@@ -333,7 +333,7 @@ bool Animator::FireEvents(int index, Playback& p, Guard& guard) {
         if (!guard.ok()) return false;
         if (!received)
             WarnOnce(fmt::format("Animation event '{0}' of clip '{1}' has no receiver on '{2}'",
-                                 e->functionName, clip->name, gameObject()->name()));
+                                 e->functionName, clip->name, sceneObject()->name()));
     }
     return true;
 }
@@ -458,7 +458,7 @@ void Animator::SamplePose(int index, const Playback& p, float weight) {
             Transform* bone = FindBone(track.bone);
             if (!bone) {
                 WarnOnce(fmt::format("Clip '{0}' keys bone '{1}', which '{2}' does not have", clip.name,
-                                     track.bone, gameObject()->name()));
+                                     track.bone, sceneObject()->name()));
                 continue;
             }
             Vector3 pos = bone->localPosition();
@@ -482,7 +482,7 @@ void Animator::SamplePose(int index, const Playback& p, float weight) {
 
 template <class R, class Fn> bool Animator::ForEachReceiver(Guard& guard, Fn&& fn) {
     std::vector<Ref<Component>> found;
-    for (auto& c : gameObject()->components())
+    for (auto& c : sceneObject()->components())
         if (!c->IsDestroying() && dynamic_cast<R*>(c.get())) found.emplace_back(c.get());
     for (auto& ref : found) {
         Component* c = ref.Get();
@@ -569,18 +569,18 @@ Animator::ParamValue* Animator::Param(int hash, const std::string* name, AnimPar
     if (!m_bound) {
         if (write)
             WarnOnce(fmt::format("Animator on '{0}' plays no controller; parameter {1} was not set",
-                                 gameObject() ? gameObject()->name() : std::string(), Label(hash, name)));
+                                 sceneObject() ? sceneObject()->name() : std::string(), Label(hash, name)));
         return nullptr;
     }
     int idx = m_controller->FindParameter(hash);
     if (idx < 0) {
-        WarnOnce(fmt::format("Animator on '{0}': parameter {1} does not exist", gameObject()->name(),
+        WarnOnce(fmt::format("Animator on '{0}': parameter {1} does not exist", sceneObject()->name(),
                              Label(hash, name)));
         return nullptr;
     }
     AnimParamType actual = m_controller->parameters()[idx].type;
     if (actual != type && !(type == AnimParamType::Bool && !write && actual == AnimParamType::Trigger)) {
-        WarnOnce(fmt::format("Animator on '{0}': parameter {1} is {2}, not {3}", gameObject()->name(),
+        WarnOnce(fmt::format("Animator on '{0}': parameter {1} is {2}, not {3}", sceneObject()->name(),
                              Label(hash, name), TypeName(actual), TypeName(type)));
         return nullptr;
     }
@@ -702,7 +702,7 @@ std::string Animator::GetLayerName(int layer) const {
 bool Animator::ValidLayer(int layer) const {
     if (!m_bound) return false;
     if (layer >= 0 && layer < static_cast<int>(m_layers.size())) return true;
-    WarnOnce(fmt::format("Animator on '{0}': invalid layer index {1}", gameObject()->name(), layer));
+    WarnOnce(fmt::format("Animator on '{0}': invalid layer index {1}", sceneObject()->name(), layer));
     return false;
 }
 
@@ -720,7 +720,7 @@ void Animator::QueuePlay(int hash, int layer, float time, bool keepIfPlaying, fl
                          const std::string& label) {
     if (!m_bound) {
         WarnOnce(fmt::format("Animator on '{0}' plays no controller; state {1} was not played",
-                             gameObject() ? gameObject()->name() : std::string(), label));
+                             sceneObject() ? sceneObject()->name() : std::string(), label));
         return;
     }
     int found = -1, state = -1;
@@ -731,7 +731,7 @@ void Animator::QueuePlay(int hash, int layer, float time, bool keepIfPlaying, fl
         found = layer;
     }
     if (found < 0) {
-        Log::Warning(fmt::format("Animator on '{0}': no state {1}", gameObject()->name(), label));
+        Log::Warning(fmt::format("Animator on '{0}': no state {1}", sceneObject()->name(), label));
         return;
     }
     m_layers[found].pending = Pending{true, state, std::max(0.0f, time), keepIfPlaying, duration};
@@ -860,7 +860,7 @@ float Animator::GetIKHintPositionWeight(IKHint hint) const {
 // ---------------------------------------------------------------- bones
 
 Transform* Animator::FindBone(const std::string& name) const {
-    SceneObject* self = gameObject();
+    SceneObject* self = sceneObject();
     if (!self || name.empty()) return nullptr;
     auto it = m_bones.find(name);
     if (it != m_bones.end()) {

@@ -21,7 +21,7 @@ void AudioMixer::Mix(float dt) {
         if (std::find(m_sources.begin(), m_sources.end(), s) == m_sources.end()) continue;
         if (paused && !s->ignoreListenerPause) continue;
         s->Advance(dt);
-        if (s->m_destroyWhenDone && !s->isPlaying() && !s->IsDestroying()) Destroy(s->gameObject());
+        if (s->m_destroyWhenDone && !s->isPlaying() && !s->IsDestroying()) Destroy(s->sceneObject());
     }
 }
 

@@ -23,7 +23,7 @@ public:
     Component() = default;
     ~Component() override = default;
 
-    SceneObject* gameObject() const { return m_object; }
+    SceneObject* sceneObject() const { return m_object; }
     Transform& transform() const;
     const std::string& name() const;
 

@@ -102,7 +102,7 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
     return raw;
 }
 
-void Engine::DontDestroyOnLoad(SceneObject* object) {
+void Engine::KeepAcrossLoads(SceneObject* object) {
     if (!object) return;
     SceneObject* root = object->root();
     std::vector<SceneObject*> stack{root};
@@ -476,9 +476,10 @@ void Engine::Run(float seconds, float frameDelta) {
 
 RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     if (!routine.valid() || !owner) return {};
-    if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+    if (!owner->sceneObject() || !owner->sceneObject()->activeInHierarchy()) {
         Log::Error("Coroutine couldn't be started because the game object '" +
-                   (owner->gameObject() ? owner->gameObject()->name() : std::string("?")) + "' is inactive!");
+                   (owner->sceneObject() ? owner->sceneObject()->name() : std::string("?")) +
+                   "' is inactive!");
         return {};
     }
     auto e = std::make_unique<RoutineEntry>();
@@ -607,7 +608,7 @@ void Engine::StopRoutinesOf(const Component* owner) {
 
 void Engine::StopRoutinesOf(const SceneObject* object) {
     for (auto& e : m_routines) {
-        if (e->done || !IsAlive(e->life) || e->owner->gameObject() != object) continue;
+        if (e->done || !IsAlive(e->life) || e->owner->sceneObject() != object) continue;
         e->stopped = true;
         if (!e->running) {
             if (e->handle) e->handle.destroy();

@@ -105,7 +105,7 @@ public:
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
     void Destroy(Object* target, float delay = 0.0f);
     void DestroyImmediate(Object* target);
-    void DontDestroyOnLoad(SceneObject* object);
+    void KeepAcrossLoads(SceneObject* object);
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
     // Objects of the loaded scenes (not template prototypes).
     template <class Fn> void ForEachObject(Fn&& fn, bool includeInactive = false) const {
@@ -241,8 +241,8 @@ inline SceneObject* Instantiate(const std::string& templateName, const Vector3& 
 inline void Destroy(Object* target, float delay = 0.0f) {
     Engine::Get().Destroy(target, delay);
 }
-inline void DontDestroyOnLoad(SceneObject* o) {
-    Engine::Get().DontDestroyOnLoad(o);
+inline void KeepAcrossLoads(SceneObject* o) {
+    Engine::Get().KeepAcrossLoads(o);
 }
 
 template <class T> T* FindObjectOfType(bool includeInactive = false) {

@@ -31,7 +31,7 @@ Transform* Transform::Find(const std::string& path) const {
 }
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
-    m_owner->SetParent(p ? p->gameObject() : nullptr, worldPositionStays);
+    m_owner->SetParent(p ? p->sceneObject() : nullptr, worldPositionStays);
 }
 
 bool Transform::IsChildOf(const Transform* other) const {

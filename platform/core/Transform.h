@@ -18,7 +18,7 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    SceneObject* gameObject() const { return m_owner; }
+    SceneObject* sceneObject() const { return m_owner; }
     Transform* parent() const;
     Transform* root();
     int childCount() const;

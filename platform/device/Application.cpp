@@ -127,25 +127,25 @@ Event<>& Application::quitting() {
     return D().quitting;
 }
 
-int SystemInfo::systemMemorySize() {
+int DeviceInfo::systemMemorySize() {
     if (int v = D().profile.systemMemorySize; v > 0) return v;
     long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
     return pages > 0 && size > 0 ? static_cast<int>(static_cast<long long>(pages) * size / (1024 * 1024))
                                  : 1024;
 }
 
-int SystemInfo::processorCount() {
+int DeviceInfo::processorCount() {
     if (int v = D().profile.processorCount; v > 0) return v;
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-int SystemInfo::operatingSystemApiLevel() {
+int DeviceInfo::operatingSystemApiLevel() {
     return D().profile.apiLevel;
 }
-std::string SystemInfo::operatingSystem() {
+std::string DeviceInfo::operatingSystem() {
     return D().profile.operatingSystem;
 }
-bool SystemInfo::supportsImageEffects() {
+bool DeviceInfo::supportsImageEffects() {
     return D().profile.supportsImageEffects;
 }
 

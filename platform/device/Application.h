@@ -45,7 +45,7 @@ public:
     static Event<>& quitting();
 };
 
-class SystemInfo {
+class DeviceInfo {
 public:
     static int systemMemorySize(); // megabytes
     static int processorCount();
@@ -54,7 +54,7 @@ public:
     static bool supportsImageEffects();
 };
 
-// The values behind Application and SystemInfo.
+// The values behind Application and DeviceInfo.
 struct DeviceProfile {
     int systemMemorySize = 0; // 0: read from the machine
     int processorCount = 0;   // 0: read from the machine

@@ -108,7 +108,7 @@ std::array<Plane, 6> Camera::FrustumPlanes() const {
 void Camera::Render(RenderTexture* source, RenderTexture* destination) {
     ++m_rendered;
     std::vector<ImageEffect*> effects;
-    for (ImageEffect* e : gameObject()->GetComponents<ImageEffect>())
+    for (ImageEffect* e : sceneObject()->GetComponents<ImageEffect>())
         if (e->isActiveAndEnabled()) effects.push_back(e);
     if (effects.empty()) {
         if (source && destination && source != destination) destination->CopyFrom(*source);
@@ -136,7 +136,7 @@ Camera* Camera::main() {
     Camera* first = nullptr;
     for (Camera* c : cams) {
         if (!c->isActiveAndEnabled()) continue;
-        if (c->gameObject()->CompareTag("MainCamera")) return c;
+        if (c->sceneObject()->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
     return first;
@@ -162,7 +162,7 @@ void Camera::OnDisable() {
     cams.erase(std::remove(cams.begin(), cams.end(), this), cams.end());
 }
 
-namespace GeometryUtility {
+namespace FrustumMath {
 std::array<Plane, 6> CalculateFrustumPlanes(const Camera& camera) {
     return camera.FrustumPlanes();
 }
@@ -177,6 +177,6 @@ bool TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& bounds) {
     }
     return true;
 }
-} // namespace GeometryUtility
+} // namespace FrustumMath
 
 } // namespace sky

@@ -77,10 +77,10 @@ private:
     int m_rendered = 0;
 };
 
-namespace GeometryUtility {
+namespace FrustumMath {
 std::array<Plane, 6> CalculateFrustumPlanes(const Camera& camera);
 // True when the box is inside or crosses every plane (conservative: may accept a box near a corner).
 bool TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& bounds);
-} // namespace GeometryUtility
+} // namespace FrustumMath
 
 } // namespace sky

@@ -61,7 +61,7 @@ void TrailRenderer::LateUpdate() {
     bool hadPoints = !m_points.empty();
     std::erase_if(m_points, [&](const Point& p) { return now - p.bornAt >= time; });
     if (autodestruct && hadPoints && m_points.empty()) {
-        Destroy(gameObject());
+        Destroy(sceneObject());
         return;
     }
     Vector3 here = transform().position();

@@ -75,6 +75,6 @@ public:
 };
 
 // Per-renderer overrides that leave the shared material untouched.
-class MaterialPropertyBlock : public MaterialProperties {};
+class MaterialOverrides : public MaterialProperties {};
 
 } // namespace sky

@@ -18,7 +18,7 @@ template <class Fn> void ParticleSystem::ForSelfAndChildren(bool withChildren, F
 
 std::vector<ParticleSystem*> ParticleSystem::children() const {
     std::vector<ParticleSystem*> out;
-    for (SceneObject* child : gameObject()->children())
+    for (SceneObject* child : sceneObject()->children())
         for (ParticleSystem* p : child->GetComponentsInChildren<ParticleSystem>(true))
             out.push_back(p);
     return out;

@@ -32,8 +32,8 @@ bool Renderer::isVisible() const {
     if (!isActiveAndEnabled()) return false;
     Bounds b = bounds();
     for (Camera* c : Camera::allCameras())
-        if ((c->cullingMask & (1 << gameObject()->layer())) &&
-            GeometryUtility::TestPlanesAABB(c->FrustumPlanes(), b))
+        if ((c->cullingMask & (1 << sceneObject()->layer())) &&
+            FrustumMath::TestPlanesAABB(c->FrustumPlanes(), b))
             return true;
     return false;
 }

@@ -54,8 +54,8 @@ public:
     std::vector<std::shared_ptr<Material>> materials();
     void SetMaterials(std::vector<std::shared_ptr<Material>> ms);
 
-    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_block; }
-    void SetPropertyBlock(const MaterialPropertyBlock& block) { m_block = block; }
+    void GetPropertyBlock(MaterialOverrides& block) const { block = m_block; }
+    void SetPropertyBlock(const MaterialOverrides& block) { m_block = block; }
     bool HasPropertyBlock() const { return !m_block.isEmpty(); }
 
     // The colour a flat render shows: the block's "_Color" over the first material's; grey without one.
@@ -65,7 +65,7 @@ private:
     std::shared_ptr<Material> OwnCopy(size_t index);
     std::vector<std::shared_ptr<Material>> m_materials;
     std::vector<bool> m_owned; // slot holds a material this renderer made or was given as its own
-    MaterialPropertyBlock m_block;
+    MaterialOverrides m_block;
 };
 
 class MeshRenderer : public Renderer {};

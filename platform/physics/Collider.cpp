@@ -21,8 +21,8 @@ Vector3 ClosestOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
 }
 } // namespace
 
-SceneObject* Collision::gameObject() const {
-    return collider ? collider->gameObject() : nullptr;
+SceneObject* Collision::sceneObject() const {
+    return collider ? collider->sceneObject() : nullptr;
 }
 
 Transform* Collision::transform() const {

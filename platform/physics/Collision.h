@@ -31,7 +31,7 @@ struct Collision {
     // Impulse the solver applied to this side in the step; its length is the total.
     Vector3 impulse{0.0f};
 
-    SceneObject* gameObject() const;
+    SceneObject* sceneObject() const;
     Transform* transform() const;
     int contactCount() const { return static_cast<int>(contacts.size()); }
     const ContactPoint& GetContact(int index) const { return contacts.at(static_cast<size_t>(index)); }

@@ -45,7 +45,7 @@ bool JointBuilder::Build(Joint& j, btDiscreteDynamicsWorld& world) {
     BodyNative* b = BodyOf(bodyB);
     if (bodyB && !b) return false;
 
-    const SceneObject& objA = *j.gameObject();
+    const SceneObject& objA = *j.sceneObject();
     Vector3 worldAnchor = objA.transform().TransformPoint(j.m_anchor);
     Vector3 worldAxis = objA.transform().TransformDirection(j.m_axis);
     Vector3 secondary = Vec3::up;
@@ -69,7 +69,7 @@ bool JointBuilder::Build(Joint& j, btDiscreteDynamicsWorld& world) {
 
     btTransform frameA = ToBt(a->comPos, a->comRot).inverse() * ObjectPose(objA).inverse() * worldFrame;
     btTransform frameB =
-        b ? ToBt(b->comPos, b->comRot).inverse() * ObjectPose(*bodyB->gameObject()).inverse() * worldFrameB
+        b ? ToBt(b->comPos, b->comRot).inverse() * ObjectPose(*bodyB->sceneObject()).inverse() * worldFrameB
           : worldFrameB;
     btRigidBody& rbA = *a->rb;
     btRigidBody& rbB = b ? *b->rb : btTypedConstraint::getFixedBody();

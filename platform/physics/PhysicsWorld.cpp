@@ -286,7 +286,7 @@ struct PhysicsWorld::Impl {
     static bool InWorld(const ColliderNative& n) { return n.object || n.childIndex >= 0; }
 
     RigidBody* NearestBody(const Collider* c) const {
-        for (const SceneObject* o = c->gameObject(); o; o = o->parent())
+        for (const SceneObject* o = c->sceneObject(); o; o = o->parent())
             if (auto* b = o->GetComponent<RigidBody>())
                 if (b->m_native && b->m_native->rb) return b;
         return nullptr;
@@ -295,7 +295,7 @@ struct PhysicsWorld::Impl {
     static Vector3 WorldPosition(const Collider* c) { return c->worldCenter(); }
 
     static btCollisionShape* MakeShape(Collider* c, ColliderNative& n, bool inBody) {
-        Vector3 s = glm::abs(c->gameObject()->transform().lossyScale());
+        Vector3 s = glm::abs(c->sceneObject()->transform().lossyScale());
         n.scale = s;
         btCollisionShape* shape = nullptr;
         if (auto* b = dynamic_cast<BoxCollider*>(c)) {
@@ -379,7 +379,7 @@ struct PhysicsWorld::Impl {
 
     void PlaceObject(ColliderNative& n) {
         Collider* c = n.owner;
-        btTransform t = ToBt(WorldPosition(c), c->gameObject()->transform().rotation());
+        btTransform t = ToBt(WorldPosition(c), c->sceneObject()->transform().rotation());
         n.object->setWorldTransform(t);
         n.object->setInterpolationWorldTransform(t);
     }
@@ -391,8 +391,8 @@ struct PhysicsWorld::Impl {
         RigidBody* body = NearestBody(c);
         FreeShape(n);
         n.shape = MakeShape(c, n, body && !c->isTrigger());
-        n.layer = c->gameObject()->layer();
-        n.stamp = PoseStamp(c->gameObject());
+        n.layer = c->sceneObject()->layer();
+        n.stamp = PoseStamp(c->sceneObject());
         n.body = body;
         n.info = ObjectInfo{};
         n.info.collider = c;
@@ -485,7 +485,7 @@ struct PhysicsWorld::Impl {
     // Makes the body's compound, mass properties and world entry from its current colliders.
     void RebuildBody(BodyNative& bn) {
         RigidBody& b = *bn.owner;
-        const Transform& bt = b.gameObject()->transform();
+        const Transform& bt = b.sceneObject()->transform();
         Vector3 pose = bt.position();
         Quaternion rot = bt.rotation();
         Quaternion inv = glm::inverse(rot);
@@ -494,8 +494,8 @@ struct PhysicsWorld::Impl {
         for (auto* c : bn.colliders) {
             ColliderNative& cn = *c->m_native;
             cn.localPos = inv * (WorldPosition(c) - pose);
-            cn.localRot = glm::normalize(inv * c->gameObject()->transform().rotation());
-            cn.stamp = PoseStamp(c->gameObject(), b.gameObject());
+            cn.localRot = glm::normalize(inv * c->sceneObject()->transform().rotation());
+            cn.stamp = PoseStamp(c->sceneObject(), b.sceneObject());
             childPoses.push_back(ToBt(cn.localPos, cn.localRot));
             bits |= 1u << cn.layer;
         }
@@ -530,7 +530,7 @@ struct PhysicsWorld::Impl {
         bn.info = ObjectInfo{};
         bn.info.body = &bn;
         bn.info.rigid = &b;
-        bn.info.layerBits = bits ? bits : 1u << b.gameObject()->layer();
+        bn.info.layerBits = bits ? bits : 1u << b.sceneObject()->layer();
         int flags = (bn.rb->getCollisionFlags() &
                      ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) |
                     btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
@@ -545,8 +545,8 @@ struct PhysicsWorld::Impl {
         BodyPoseToNative(bn, pose, rot, t);
         bn.rb->setCenterOfMassTransform(t);
         bn.rb->setInterpolationWorldTransform(t);
-        bn.stamp = PoseStamp(b.gameObject());
-        bn.depth = Depth(b.gameObject());
+        bn.stamp = PoseStamp(b.sceneObject());
+        bn.depth = Depth(b.sceneObject());
         world.addRigidBody(bn.rb);
         ApplyBodySettings(bn);
         bn.rb->updateInertiaTensor();
@@ -580,11 +580,11 @@ struct PhysicsWorld::Impl {
         bodies.push_back(&bn);
         sortBodies = true;
         // Colliders already in the world below this body now belong to it.
-        for (auto* c : b->gameObject()->GetComponentsInChildren<Collider>()) {
+        for (auto* c : b->sceneObject()->GetComponentsInChildren<Collider>()) {
             if (!c->m_native || !InWorld(*c->m_native)) continue;
             if (NearestBody(c) != c->m_native->body) Attach(c);
         }
-        for (auto* w : b->gameObject()->GetComponentsInChildren<WheelCollider>())
+        for (auto* w : b->sceneObject()->GetComponentsInChildren<WheelCollider>())
             if (w->m_body == nullptr && std::find(wheels.begin(), wheels.end(), w) != wheels.end())
                 BindWheel(w);
     }
@@ -661,16 +661,16 @@ struct PhysicsWorld::Impl {
         Flush();
         bool refilter = false;
         for (auto* b : bodies) {
-            SceneObject* o = b->owner->gameObject();
+            SceneObject* o = b->owner->sceneObject();
             uint64_t s = PoseStamp(o);
             bool rebuild = false;
             for (auto* c : b->colliders) {
                 ColliderNative& cn = *c->m_native;
-                if (c->gameObject() == o) continue;
-                if (PoseStamp(c->gameObject(), o) != cn.stamp) rebuild = true;
+                if (c->sceneObject() == o) continue;
+                if (PoseStamp(c->sceneObject(), o) != cn.stamp) rebuild = true;
             }
             for (auto* c : b->colliders)
-                if (glm::abs(c->gameObject()->transform().lossyScale()) != c->m_native->scale) {
+                if (glm::abs(c->sceneObject()->transform().lossyScale()) != c->m_native->scale) {
                     FreeShape(*c->m_native);
                     c->m_native->shape = MakeShape(c, *c->m_native, true);
                     rebuild = true;
@@ -692,7 +692,7 @@ struct PhysicsWorld::Impl {
             world.updateSingleAabb(b->rb);
         }
         for (auto* c : colliders) {
-            SceneObject* o = c->owner->gameObject();
+            SceneObject* o = c->owner->sceneObject();
             if (o->layer() != c->layer) {
                 c->layer = o->layer();
                 c->info.layerBits = 1u << c->layer;
@@ -777,10 +777,10 @@ struct PhysicsWorld::Impl {
             Vector3 p;
             Quaternion q;
             NativeToBodyPose(*b, rb->getWorldTransform(), p, q);
-            b->owner->gameObject()->transform().SetPositionAndRotation(p, q);
+            b->owner->sceneObject()->transform().SetPositionAndRotation(p, q);
         }
         for (auto* b : bodies)
-            b->stamp = PoseStamp(b->owner->gameObject());
+            b->stamp = PoseStamp(b->owner->sceneObject());
     }
 
     // ------------------------------------------------------------ reports
@@ -904,9 +904,9 @@ struct PhysicsWorld::Impl {
         Collider* other = r.other.Get();
         // Nothing reaches, or comes from, what was switched off earlier in this step.
         if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
-        SceneObject* targets[2] = {self->gameObject(), nullptr};
-        if (RigidBody* body = self->attachedRigidbody(); body && body->gameObject() != targets[0])
-            targets[1] = body->gameObject();
+        SceneObject* targets[2] = {self->sceneObject(), nullptr};
+        if (RigidBody* body = self->attachedRigidbody(); body && body->sceneObject() != targets[0])
+            targets[1] = body->sceneObject();
         for (SceneObject* o : targets) {
             if (!o) continue;
             std::vector<Ref<Component>> comps;
@@ -1187,7 +1187,7 @@ struct QueryFilter {
         return !(ignoreBody && i->rigid == ignoreBody);
     }
     bool Accept(const Collider* c) const {
-        return c && (static_cast<uint32_t>(mask) & (1u << (c->gameObject()->layer() & 31))) &&
+        return c && (static_cast<uint32_t>(mask) & (1u << (c->sceneObject()->layer() & 31))) &&
                (hitTriggers || !c->isTrigger()) && !(ignoreBody && c->attachedRigidbody() == ignoreBody);
     }
 };

@@ -95,7 +95,7 @@ void WheelCollider::SimulateBody(RigidBody& body, const std::vector<WheelCollide
     if (body.IsSleeping() && !driven) return; // a parked body stays asleep
     PhysicsWorld& world = Engine::Get().System<PhysicsWorld>();
     int mask = 0;
-    int layer = body.gameObject()->layer();
+    int layer = body.sceneObject()->layer();
     for (int l = 0; l < 32; ++l)
         if (world.LayersCollide(layer, l)) mask |= 1 << l;
 

@@ -16,7 +16,7 @@ Vector2 ScreenSize() {
 }
 } // namespace
 
-float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
+float CanvasScale::ScaleFor(const Vector2& screenSize) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
     Vector2 ratio = screenSize / referenceResolution;
@@ -34,25 +34,25 @@ float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
 }
 
 bool Canvas::isRootCanvas() const {
-    SceneObject* p = gameObject() ? gameObject()->parent() : nullptr;
+    SceneObject* p = sceneObject() ? sceneObject()->parent() : nullptr;
     return !p || !p->GetComponentInParent<Canvas>();
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
-    for (SceneObject* o = gameObject()->parent(); o; o = o->parent())
+    for (SceneObject* o = sceneObject()->parent(); o; o = o->parent())
         if (auto* c = o->GetComponent<Canvas>()) root = c;
     return root;
 }
 
 const Canvas* Canvas::sortingCanvas() const {
     if (overrideSorting || isRootCanvas()) return this;
-    return gameObject()->parent()->GetComponentInParent<Canvas>()->sortingCanvas();
+    return sceneObject()->parent()->GetComponentInParent<Canvas>()->sortingCanvas();
 }
 
 float Canvas::scaleFactor() const {
     if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
-    auto* scaler = GetComponent<CanvasScaler>();
+    auto* scaler = GetComponent<CanvasScale>();
     return scaler && scaler->enabled() ? scaler->ScaleFor(ScreenSize()) : m_scaleFactor;
 }
 
@@ -71,7 +71,7 @@ void Canvas::DriveRoot(RectTransform& rt) const {
     rt.m_pivot = Vector2(0.5f);
     rt.m_sizeDelta = screen / s;
     rt.m_anchoredPosition = screen * 0.5f;
-    Transform& t = gameObject()->transform();
+    Transform& t = sceneObject()->transform();
     Vector3 centre(screen * 0.5f, 0.0f);
     if (t.position() != centre) t.SetPosition(centre);
     if (t.rotation() != Quat::Identity()) t.SetRotation(Quat::Identity());
@@ -80,7 +80,7 @@ void Canvas::DriveRoot(RectTransform& rt) const {
 
 void Canvas::Awake() {
     auto* rt = GetComponent<RectTransform>();
-    if (!rt) rt = gameObject()->AddComponent<RectTransform>();
+    if (!rt) rt = sceneObject()->AddComponent<RectTransform>();
     rt->m_drivingCanvas = this;
 }
 

@@ -41,7 +41,7 @@ private:
     int m_registration = 0;
 };
 
-class CanvasScaler : public Component {
+class CanvasScale : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };

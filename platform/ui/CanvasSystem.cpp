@@ -32,7 +32,7 @@ void CanvasSystem::Rebuild() {
         std::vector<Entry> order;
         for (auto* l : layouts)
             if (auto* c = dynamic_cast<Component*>(l); c && c->isActiveAndEnabled())
-                order.push_back({l, Depth(c->gameObject()), l->LayoutPhase()});
+                order.push_back({l, Depth(c->sceneObject()), l->LayoutPhase()});
         std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
             return a.depth != b.depth ? a.depth < b.depth : a.phase < b.phase;
         });
@@ -41,7 +41,7 @@ void CanvasSystem::Rebuild() {
     }
     auto roots = canvases;
     for (auto* c : roots)
-        if (c->isRootCanvas()) SyncTree(c->gameObject());
+        if (c->isRootCanvas()) SyncTree(c->sceneObject());
 }
 
 } // namespace sky

@@ -61,12 +61,12 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint,
     auto* cs = CanvasSystem::Find();
     if (!cs) return {};
     for (Graphic* g : cs->graphics) {
-        if (skip && IsUnder(g->gameObject(), skip)) continue;
+        if (skip && IsUnder(g->sceneObject(), skip)) continue;
         Canvas* c = g->canvas();
         if (!c || !c->isActiveAndEnabled() || !g->Raycast(screenPoint)) continue;
         const Canvas* sorting = c->sortingCanvas();
-        Hit h{g->gameObject(), sorting->sortingOrder, sorting->registrationIndex(), {}};
-        for (const SceneObject* o = g->gameObject(); o && o != sorting->gameObject(); o = o->parent())
+        Hit h{g->sceneObject(), sorting->sortingOrder, sorting->registrationIndex(), {}};
+        for (const SceneObject* o = g->sceneObject(); o && o != sorting->sceneObject(); o = o->parent())
             h.path.push_back(SiblingIndex(o));
         std::reverse(h.path.begin(), h.path.end());
         hits.push_back(std::move(h));
@@ -141,7 +141,7 @@ void EventSystem::ProcessTouch(const Touch& touch) {
         m_pointers.erase(touch.fingerId);
         return;
     }
-    HandleEnterExit(data, data.pointerCurrentRaycast.gameObject);
+    HandleEnterExit(data, data.pointerCurrentRaycast.sceneObject);
     ProcessDrag(data);
 }
 
@@ -149,12 +149,12 @@ void EventSystem::ProcessMouse() {
     auto& data = Pointer(PointerEventData::MousePointerId);
     Locate(data, Vector2(Input::mousePosition()), false);
     ProcessPress(data, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), false);
-    HandleEnterExit(data, data.pointerCurrentRaycast.gameObject);
+    HandleEnterExit(data, data.pointerCurrentRaycast.sceneObject);
     if (Input::GetMouseButton(0)) ProcessDrag(data);
 }
 
 void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool released, bool isTouch) {
-    SceneObject* over = data.pointerCurrentRaycast.gameObject;
+    SceneObject* over = data.pointerCurrentRaycast.sceneObject;
     if (pressed) {
         data.eligibleForClick = true;
         data.delta = Vector2(0.0f);

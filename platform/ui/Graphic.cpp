@@ -19,18 +19,18 @@ bool Graphic::Raycast(const Vector2& screenPoint) const {
     if (!raycastTarget || !isActiveAndEnabled()) return false;
     auto* rt = rectTransform();
     if (!rt || !rt->ContainsScreenPoint(screenPoint)) return false;
-    for (const SceneObject* o = gameObject()->parent(); o; o = o->parent()) {
+    for (const SceneObject* o = sceneObject()->parent(); o; o = o->parent()) {
         auto* mask = o->GetComponent<RectMask>();
         if (!mask || !mask->enabled()) continue;
         auto* maskRect = o->GetComponent<RectTransform>();
         if (maskRect && !maskRect->ContainsScreenPoint(screenPoint)) return false;
     }
-    return CanvasGroup::AllowsRaycasts(gameObject());
+    return CanvasGroup::AllowsRaycasts(sceneObject());
 }
 
 Color Graphic::drawnColor() const {
     Color c = color;
-    c.a *= CanvasGroup::EffectiveAlpha(gameObject());
+    c.a *= CanvasGroup::EffectiveAlpha(sceneObject());
     return c;
 }
 

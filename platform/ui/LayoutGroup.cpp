@@ -25,7 +25,7 @@ void LayoutComponent::OnDisable() {
 
 LayoutSizes LayoutGroup::ElementSizes(const RectTransform& rect, int axis) {
     LayoutSizes s;
-    for (auto* g : rect.gameObject()->GetComponents<LayoutGroup>())
+    for (auto* g : rect.sceneObject()->GetComponents<LayoutGroup>())
         if (g->enabled()) {
             s = g->ContentSizes(axis);
             break;
@@ -44,7 +44,7 @@ LayoutSizes LayoutGroup::ElementSizes(const RectTransform& rect, int axis) {
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
-    for (auto* child : gameObject()->children()) {
+    for (auto* child : sceneObject()->children()) {
         if (!child->activeInHierarchy()) continue;
         auto* rt = child->GetComponent<RectTransform>();
         if (!rt) continue;

@@ -13,9 +13,9 @@ namespace sky {
 class SceneObject;
 
 struct RaycastResult {
-    SceneObject* gameObject = nullptr;
+    SceneObject* sceneObject = nullptr;
     Vector2 screenPosition{0.0f};
-    bool isValid() const { return gameObject != nullptr; }
+    bool isValid() const { return sceneObject != nullptr; }
 };
 
 class PointerEventData {

@@ -12,12 +12,12 @@ RectTransform* RectTransform::Create(const std::string& name, SceneObject* paren
 }
 
 RectTransform* RectTransform::parentRect() const {
-    SceneObject* p = gameObject() ? gameObject()->parent() : nullptr;
+    SceneObject* p = sceneObject() ? sceneObject()->parent() : nullptr;
     return p ? p->GetComponent<RectTransform>() : nullptr;
 }
 
 Canvas* RectTransform::canvas() const {
-    return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+    return sceneObject() ? sceneObject()->GetComponentInParent<Canvas>() : nullptr;
 }
 
 Vector2 RectTransform::AnchorReference(const RectTransform* parent) const {
@@ -28,12 +28,12 @@ Vector2 RectTransform::AnchorReference(const RectTransform* parent) const {
 }
 
 void RectTransform::Sync() const {
-    if (!gameObject()) return;
+    if (!sceneObject()) return;
     if (m_drivingCanvas && m_drivingCanvas->isRootCanvas()) {
         m_drivingCanvas->DriveRoot(const_cast<RectTransform&>(*this));
         return;
     }
-    Transform& t = gameObject()->transform();
+    Transform& t = sceneObject()->transform();
     const RectTransform* parent = parentRect();
     Vector2 reference = AnchorReference(parent);
     bool movedByHand = m_synced ? t.version() != m_version : t.version() != 0;
@@ -149,7 +149,7 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     SyncChain();
     auto corners = GetLocalCorners();
-    const Transform& t = gameObject()->transform();
+    const Transform& t = sceneObject()->transform();
     for (auto& c : corners)
         c = t.TransformPoint(c);
     return corners;
@@ -167,12 +167,12 @@ Rect RectTransform::screenRect() const {
 
 Vector3 RectTransform::position() const {
     SyncChain();
-    return gameObject()->transform().position();
+    return sceneObject()->transform().position();
 }
 
 bool RectTransform::ScreenPointToLocalPoint(const Vector2& screenPoint, Vector2& localPoint) const {
     SyncChain();
-    const Transform& t = gameObject()->transform();
+    const Transform& t = sceneObject()->transform();
     Vector3 normal = t.rotation() * Vec3::forward;
     constexpr Vector3 viewDir(0.0f, 0.0f, 1.0f);
     float facing = Vec3::Dot(normal, viewDir);
@@ -185,7 +185,7 @@ bool RectTransform::ScreenPointToLocalPoint(const Vector2& screenPoint, Vector2&
 
 Vector2 RectTransform::LocalPointToScreen(const Vector2& localPoint) const {
     SyncChain();
-    return Vector2(gameObject()->transform().TransformPoint(Vector3(localPoint, 0.0f)));
+    return Vector2(sceneObject()->transform().TransformPoint(Vector3(localPoint, 0.0f)));
 }
 
 bool RectTransform::ContainsScreenPoint(const Vector2& screenPoint) const {

@@ -35,7 +35,7 @@ Rect ScrollContent::ContentBounds() const {
     if (!c || !v) return {};
     v->SyncChain();
     auto corners = c->GetWorldCorners();
-    const Transform& vt = v->gameObject()->transform();
+    const Transform& vt = v->sceneObject()->transform();
     Vector2 mn(Mathf::Infinity), mx(-Mathf::Infinity);
     for (auto& p : corners) {
         Vector2 q(vt.InverseTransformPoint(p));
@@ -204,7 +204,7 @@ int ScrollSnap::pageCount() const {
     auto* c = content.Get();
     if (!c) return 0;
     int n = 0;
-    for (auto* child : c->gameObject()->children())
+    for (auto* child : c->sceneObject()->children())
         n += child->activeSelf() ? 1 : 0;
     return n;
 }
@@ -212,7 +212,7 @@ int ScrollSnap::pageCount() const {
 SceneObject* ScrollSnap::GetPage(int index) const {
     auto* c = content.Get();
     if (!c || index < 0) return nullptr;
-    for (auto* child : c->gameObject()->children())
+    for (auto* child : c->sceneObject()->children())
         if (child->activeSelf() && index-- == 0) return child;
     return nullptr;
 }

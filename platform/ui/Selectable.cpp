@@ -9,11 +9,11 @@ namespace sky {
 // ---------------------------------------------------------------- Selectable
 
 bool Selectable::IsInteractable() const {
-    return m_interactable && CanvasGroup::AllowsInteraction(gameObject());
+    return m_interactable && CanvasGroup::AllowsInteraction(sceneObject());
 }
 
 void Selectable::Select() {
-    EventSystem::current().SetSelectedGameObject(gameObject());
+    EventSystem::current().SetSelectedGameObject(sceneObject());
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

@@ -47,7 +47,7 @@ public:
         ViewCamera->transform().SetPositionAndRotation(pose, rotation);
         ViewCamera->fieldOfView = fieldOfView;
     }
-    void Log(const std::string& what) { g_calls.push_back(gameObject()->name() + "." + what); }
+    void Log(const std::string& what) { g_calls.push_back(sceneObject()->name() + "." + what); }
 
     Vector3 pose;
     Quaternion rotation;
@@ -125,8 +125,8 @@ TEST_F(CameraManagerTest, WakeUpRegistersTheModesAndStartsTheStartModeWithoutABl
     EXPECT_EQ(CameraManager::Instance(), director);
     EXPECT_EQ(director->GetCurrentCameraMode(), walk);
     EXPECT_EQ(director->GetCameraModeByType(Modes::Type::ThirdPersonVehicle), drive);
-    EXPECT_TRUE(walk->gameObject()->activeSelf());
-    EXPECT_FALSE(drive->gameObject()->activeSelf());
+    EXPECT_TRUE(walk->sceneObject()->activeSelf());
+    EXPECT_FALSE(drive->sceneObject()->activeSelf());
     EXPECT_FALSE(director->IsInTransition());
     EXPECT_EQ(g_calls, (std::vector<std::string>{"Walk.SetCameraTarget", "Walk.Init", "Walk.OnActivate",
                                                  "Walk.Reset"}));
@@ -164,8 +164,8 @@ TEST_F(CameraManagerTest, SwitchDeactivatesTheOldModeAndActivatesTheNewOne) {
     EXPECT_EQ(director->SetMode(Modes::Type::ThirdPersonVehicle), drive);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"Walk.OnDeactivate", "Drive.SetCameraTarget", "Drive.Init",
                                                  "Drive.OnActivate", "Drive.Reset"}));
-    EXPECT_FALSE(walk->gameObject()->activeSelf());
-    EXPECT_TRUE(drive->gameObject()->activeSelf());
+    EXPECT_FALSE(walk->sceneObject()->activeSelf());
+    EXPECT_TRUE(drive->sceneObject()->activeSelf());
     EXPECT_TRUE(director->IsInTransition());
     EXPECT_FALSE(director->FastTranslation);
 }
@@ -259,7 +259,7 @@ TEST_F(CameraManagerTest, FrustumTestAcceptsPointsWithinTheBoxTolerance) {
     camera->transform().SetPositionAndRotation(Vec3::zero, Quat::Identity());
     camera->nearClipPlane = 0.3f;
     camera->farClipPlane = 100.0f;
-    const auto planes = GeometryUtility::CalculateFrustumPlanes(*camera);
+    const auto planes = FrustumMath::CalculateFrustumPlanes(*camera);
     const Plane& left = planes[0];
     // A point on the left side plane, halfway to the far plane, pushed outwards along the plane's normal.
     const Vector3 onLeft = left.ClosestPointOnPlane({-30, 0, 50});
@@ -322,7 +322,7 @@ TEST_F(CameraManagerTest, UnregisteredPooledCopyCanBeCurrentAndOutliveNothing) {
 
 TEST_F(CameraManagerTest, ModeUpdatesDriveItsConfigurationBlend) {
     auto* tuned = AddMode("Tuned", Modes::Type::ThirdPersonBig, {0, 1, 0}, {}, 60);
-    auto* config = tuned->gameObject()->AddComponent<ThirdPersonConfigBIG>();
+    auto* config = tuned->sceneObject()->AddComponent<ThirdPersonConfigBIG>();
     director->RegisterMode(tuned);
     director->SetMode(tuned);
     EXPECT_EQ(tuned->Configuration(), config);
@@ -374,8 +374,8 @@ TEST_F(CameraManagerTest, MissingTargetIsReplacedByADummy) {
 TEST_F(CameraManagerTest, CameraRootAndOnDemandInstancesLiveUnderGameCamera) {
     EXPECT_EQ(CameraInstance::GetCameraRoot(), root);
     auto* made = CameraInstance::CreateInstance<Probe>("CameraInput");
-    EXPECT_EQ(made->gameObject()->parent(), root);
-    EXPECT_EQ(made->gameObject()->name(), "CameraInput");
+    EXPECT_EQ(made->sceneObject()->parent(), root);
+    EXPECT_EQ(made->sceneObject()->name(), "CameraInput");
     EXPECT_EQ(CameraInstance::CreateInstance<Probe>("Other"), made);
 }
 

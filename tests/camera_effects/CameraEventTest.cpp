@@ -152,7 +152,7 @@ TEST_F(CameraEventTest, EachKindActsOnEnterAndRestoresOnExit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SceneObject* volumeObject = volume->gameObject();
+        SceneObject* volumeObject = volume->sceneObject();
         Destroy(volume);
         volume = volumeObject->AddComponent<CameraEvent>();
         volume->RestoreOnExit = true;

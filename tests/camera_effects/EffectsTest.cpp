@@ -64,7 +64,7 @@ TEST_F(EffectsTest, OneEffectObjectPerKind) {
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(typeid(*first), c.cls);
         EXPECT_EQ(effects->Create(c.type), first);
-        EXPECT_EQ(first->gameObject(), cameraObject);
+        EXPECT_EQ(first->sceneObject(), cameraObject);
         EXPECT_TRUE(first->Initialized());
         EXPECT_FALSE(first->Playing());
         EXPECT_EQ(first->camera.Get(), camera);

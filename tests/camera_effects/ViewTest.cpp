@@ -4,7 +4,7 @@
 #include "camera/UnderwaterEffect.h"
 #include "platform/device/Application.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/RenderState.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/graphics/Shader.h"
 
@@ -21,10 +21,10 @@ class UnderwaterTest : public RigTest {
 protected:
     void SetUp() override {
         RigTest::SetUp();
-        RenderSettings::SetFog(true);
-        RenderSettings::SetFogColor(kAir);
-        RenderSettings::SetFogStartDistance(0.0f);
-        RenderSettings::SetFogEndDistance(225.0f);
+        RenderState::SetFog(true);
+        RenderState::SetFogColor(kAir);
+        RenderState::SetFogStartDistance(0.0f);
+        RenderState::SetFogEndDistance(225.0f);
         view = SceneObject::Create("Water")->AddComponent<UnderwaterEffect>();
         view->FogColor = kWater;
         view->FogStartDistance = 40.0f;
@@ -54,9 +54,9 @@ TEST_F(UnderwaterTest, SwitchesOnAtATenthBelowTheSurfaceWithItsFog) {
         Frame(c.height);
         EXPECT_EQ(view->effectEnabled, c.on);
         if (!c.on) continue;
-        EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 40.0f);
-        EXPECT_FLOAT_EQ(RenderSettings::fogStartDistance(), 10.0f);
-        EXPECT_EQ(RenderSettings::fogColor(), kWater);
+        EXPECT_FLOAT_EQ(RenderState::fogEndDistance(), 40.0f);
+        EXPECT_FLOAT_EQ(RenderState::fogStartDistance(), 10.0f);
+        EXPECT_EQ(RenderState::fogColor(), kWater);
         EXPECT_EQ(camera->clearFlags, CameraClearFlags::SolidColor);
         EXPECT_EQ(camera->backgroundColor, kWater);
     }
@@ -65,23 +65,23 @@ TEST_F(UnderwaterTest, SwitchesOnAtATenthBelowTheSurfaceWithItsFog) {
 TEST_F(UnderwaterTest, SwitchesOffOnceRestoringTheFog) {
     Frame(3.0f);
     ASSERT_TRUE(view->effectEnabled);
-    RenderSettings::SetFogColor(kWater); // anything written meanwhile is overwritten only by a switch
+    RenderState::SetFogColor(kWater); // anything written meanwhile is overwritten only by a switch
     Frame(3.0f);
-    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 40.0f);
+    EXPECT_FLOAT_EQ(RenderState::fogEndDistance(), 40.0f);
 
     Frame(8.0f);
     EXPECT_FALSE(view->effectEnabled);
-    EXPECT_EQ(RenderSettings::fogColor(), kAir);
-    EXPECT_TRUE(RenderSettings::fog());
-    EXPECT_FLOAT_EQ(RenderSettings::fogStartDistance(), 0.0f);
-    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 225.0f);
+    EXPECT_EQ(RenderState::fogColor(), kAir);
+    EXPECT_TRUE(RenderState::fog());
+    EXPECT_FLOAT_EQ(RenderState::fogStartDistance(), 0.0f);
+    EXPECT_FLOAT_EQ(RenderState::fogEndDistance(), 225.0f);
     EXPECT_EQ(camera->clearFlags, CameraClearFlags::Skybox);
     EXPECT_FLOAT_EQ(view->depth, UnderwaterEffect::NoWater);
 
     // Once: later frames above water leave the fog alone.
-    RenderSettings::SetFogColor(Color::Red());
+    RenderState::SetFogColor(Color::Red());
     Frame(8.0f);
-    EXPECT_EQ(RenderSettings::fogColor(), Color::Red());
+    EXPECT_EQ(RenderState::fogColor(), Color::Red());
 
     // Without a new report of the water the view stays off, however low the camera goes.
     Frame(8.0f);
@@ -94,7 +94,7 @@ TEST_F(UnderwaterTest, DisablingTheViewSwitchesItOff) {
     ASSERT_TRUE(view->effectEnabled);
     view->SetEnabled(false);
     EXPECT_FALSE(view->effectEnabled);
-    EXPECT_EQ(RenderSettings::fogColor(), kAir);
+    EXPECT_EQ(RenderState::fogColor(), kAir);
     EXPECT_EQ(camera->clearFlags, CameraClearFlags::Skybox);
 }
 
@@ -121,7 +121,7 @@ protected:
 
 TEST_F(CrosshatchTest, DrawsThroughItsShaderWithItsProperties) {
     Shader::Register(PostEffectDrawingCrosshatch::ShaderName);
-    auto* hatch = camera->gameObject()->AddComponent<PostEffectDrawingCrosshatch>();
+    auto* hatch = camera->sceneObject()->AddComponent<PostEffectDrawingCrosshatch>();
     hatch->Width = 3.0f;
     engine.Frame(0.25f);
     EXPECT_EQ(hatch->ScShader, Shader::Find(PostEffectDrawingCrosshatch::ShaderName));
@@ -152,7 +152,7 @@ TEST_F(CrosshatchTest, DrawsThroughItsShaderWithItsProperties) {
 }
 
 TEST_F(CrosshatchTest, CopiesThroughWithoutItsShader) {
-    auto* hatch = camera->gameObject()->AddComponent<PostEffectDrawingCrosshatch>();
+    auto* hatch = camera->sceneObject()->AddComponent<PostEffectDrawingCrosshatch>();
     engine.Frame(0.25f);
     hatch->ScShader = nullptr; // this device has no such shader
     hatch->SetEnabled(false);
@@ -165,7 +165,7 @@ TEST_F(CrosshatchTest, CopiesThroughWithoutItsShader) {
 
 TEST_F(CrosshatchTest, SwitchesItselfOffWhereImageEffectsAreUnsupported) {
     Device::profile().supportsImageEffects = false;
-    auto* hatch = camera->gameObject()->AddComponent<PostEffectDrawingCrosshatch>();
+    auto* hatch = camera->sceneObject()->AddComponent<PostEffectDrawingCrosshatch>();
     engine.Frame(0.25f);
     EXPECT_FALSE(hatch->enabled());
 }

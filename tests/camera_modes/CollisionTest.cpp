@@ -190,7 +190,7 @@ protected:
 TEST_F(FadeTest, CrossedObjectFadesToHalfAndBackExactly) {
     auto* glass = WallBehind("glass", -2.0f);
     glass->AddComponent<TransparentCollision>();
-    EXPECT_EQ(Fader().gameObject()->parent(), root) << "made under the camera root";
+    EXPECT_EQ(Fader().sceneObject()->parent(), root) << "made under the camera root";
     Look(0.1f);
     EXPECT_LT(Alpha(glass), 0.85f) << "well on the way after 0.1 s";
     Look(0.3f);
@@ -257,7 +257,7 @@ TEST_F(FadeTest, EndingTheManagerRestoresEveryFadedObject) {
     glass->AddComponent<TransparentCollision>();
     Look(0.2f);
     ASSERT_LT(Alpha(glass), 0.9f);
-    engine.DestroyImmediate(Fader().gameObject());
+    engine.DestroyImmediate(Fader().sceneObject());
     EXPECT_FLOAT_EQ(Alpha(glass), 1.0f);
 }
 

@@ -120,7 +120,7 @@ TEST(StatDisplaysTest, MissingWidgetsAreReportedAndTheDisplaySwitchesItselfOff) 
     EXPECT_TRUE(log.Contains(sky::LogLevel::Error, "Can't find Text"));
     EXPECT_FALSE(text->enabled());
     auto* label = sky::SceneObject::Create("l")->AddComponent<sky::Text>();
-    auto* shown = label->gameObject()->AddComponent<StatText>();
+    auto* shown = label->sceneObject()->AddComponent<StatText>();
     shown->SetCurrent(41.5f);
     EXPECT_EQ(label->text, "42");
 }

@@ -164,9 +164,9 @@ TEST(InputManagerInstanceTest, MadeUnderTheCameraRootWhenNoneExists) {
     Engine engine;
     InputManager* made = InputManager::Instance();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->gameObject()->name(), "CameraInput");
-    ASSERT_NE(made->gameObject()->parent(), nullptr);
-    EXPECT_EQ(made->gameObject()->parent()->name(), "GameCamera");
+    EXPECT_EQ(made->sceneObject()->name(), "CameraInput");
+    ASSERT_NE(made->sceneObject()->parent(), nullptr);
+    EXPECT_EQ(made->sceneObject()->parent()->name(), "GameCamera");
     EXPECT_EQ(InputManager::Instance(), made);
     engine.Frame(0.02f);
     EXPECT_FALSE(made->GetInput<bool>(InputType::Fire, false)) << "no preset: every read is the default";

@@ -45,7 +45,7 @@ protected:
             subs.push_back(sub->AddComponent<Recording<SubPanel>>());
             characterPanel->ControlPanels.emplace_back(sub);
         }
-        subs[1]->gameObject()->SetActive(false);
+        subs[1]->sceneObject()->SetActive(false);
         for (auto type : {ControlsType::Car, ControlsType::Moto, ControlsType::Bike, ControlsType::Tank,
                           ControlsType::Copter, ControlsType::Mech}) {
             auto* o = SceneObject::Create(EnumName(type), controls);
@@ -92,8 +92,8 @@ TEST_F(PanelSwitchTest, SwitchingToTheOpenPanelDoesNothing) {
     EXPECT_EQ(car->opens, 1);
     EXPECT_EQ(car->closes, 0);
     EXPECT_EQ(manager->activePanel(), car);
-    EXPECT_TRUE(car->gameObject()->activeSelf());
-    EXPECT_FALSE(characterPanel->gameObject()->activeSelf());
+    EXPECT_TRUE(car->sceneObject()->activeSelf());
+    EXPECT_FALSE(characterPanel->sceneObject()->activeSelf());
 }
 
 TEST_F(PanelSwitchTest, VehicleKindsMapToTheirPanelsAndTheRestChangeNothing) {
@@ -119,10 +119,10 @@ TEST_F(PanelSwitchTest, TheCharacterPanelRemembersItsSubPanelAcrossVehicleTrips)
     Create();
     Controls::SetControlsByType(ControlsType::Car);
     Controls::SetControlsSubPanel(ControlsType::Character, 1);
-    EXPECT_TRUE(characterPanel->gameObject()->activeSelf()) << "the Character panel opens first";
+    EXPECT_TRUE(characterPanel->sceneObject()->activeSelf()) << "the Character panel opens first";
     EXPECT_EQ(characterPanel->currentPanelIndex, 1);
-    EXPECT_FALSE(subs[0]->gameObject()->activeSelf());
-    EXPECT_TRUE(subs[1]->gameObject()->activeSelf());
+    EXPECT_FALSE(subs[0]->sceneObject()->activeSelf());
+    EXPECT_TRUE(subs[1]->sceneObject()->activeSelf());
     EXPECT_EQ(subs[0]->closes, 1);
     EXPECT_EQ(subs[1]->opens, 1);
 
@@ -175,12 +175,12 @@ protected:
     void SetUp() override {
         Screen::SetResolution(1920, 1080);
         auto* ui = SceneObject::Create("UI");
-        auto* canvas = RectTransform::Create("Canvas", ui)->gameObject();
+        auto* canvas = RectTransform::Create("Canvas", ui)->sceneObject();
         canvas->AddComponent<Canvas>();
         auto* game = RectTransform::Create("Game", canvas);
         game->SetAnchors({0, 0}, {1, 1});
         game->SetSizeDelta({0, 0});
-        content::BuildControls(game->gameObject());
+        content::BuildControls(game->sceneObject());
 
         auto* input = SceneObject::Create("CameraInput", SceneObject::Create("GameCamera"));
         input->SetActive(false);
@@ -236,7 +236,7 @@ TEST_F(GameControlsTest, ATouchOnTheMoveStickReachesTheMoveSlotInTheNextFrame) {
 
 TEST_F(GameControlsTest, TheVehiclePanelShowsItsGetOutButtonAfterTheGetInAnimation) {
     Controls::SetControlsByType(ControlsType::Bike);
-    auto* bike = ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Bike)->gameObject();
+    auto* bike = ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Bike)->sceneObject();
     auto* getOut = bike->FindChild("GetOutButton");
     Frame();
     EXPECT_FALSE(getOut->activeSelf());

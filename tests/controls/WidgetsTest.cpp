@@ -32,7 +32,7 @@ class WidgetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetResolution(1920, 1080);
-        root = RectTransform::Create("Canvas")->gameObject();
+        root = RectTransform::Create("Canvas")->sceneObject();
         root->AddComponent<Canvas>();
         root->SetActive(false);
     }
@@ -45,15 +45,15 @@ protected:
         rt->SetPivot(pivot);
         rt->SetSizeDelta(size);
         rt->SetAnchoredPosition(position);
-        rt->gameObject()->AddComponent<Image>()->raycastTarget = touchable;
+        rt->sceneObject()->AddComponent<Image>()->raycastTarget = touchable;
         return rt;
     }
     // A stick in a 600 px area at the screen centre.
     Joystick* MakeStick(bool staticPosition) {
-        auto* area = Box("Stick", root, {600, 600}, true)->gameObject();
+        auto* area = Box("Stick", root, {600, 600}, true)->sceneObject();
         auto* stick = area->AddComponent<Joystick>();
-        stick->Base = Box("Base", area, {200, 200}, false)->gameObject();
-        stick->Thumb = Box("Thumb", area, {80, 80}, false)->gameObject();
+        stick->Base = Box("Base", area, {200, 200}, false)->sceneObject();
+        stick->Thumb = Box("Thumb", area, {80, 80}, false)->sceneObject();
         stick->StaticPosition = staticPosition;
         return stick;
     }
@@ -61,10 +61,10 @@ protected:
     JoyPad* MakeJoyPad(SceneObject* area) {
         auto* frame = Box("Frame", root, {1920, 1080}, false, {1, 0}, {1, 0});
         auto* pad = area->AddComponent<JoyPad>();
-        pad->Base = Box("Base", frame->gameObject(), {200, 200}, false, {0.5f, 0.5f}, {1, 0}, {-400, 300})
-                        ->gameObject();
-        pad->Thumb = Box("Thumb", frame->gameObject(), {80, 80}, false, {0.5f, 0.5f}, {1, 0}, {-400, 300})
-                         ->gameObject();
+        pad->Base = Box("Base", frame->sceneObject(), {200, 200}, false, {0.5f, 0.5f}, {1, 0}, {-400, 300})
+                        ->sceneObject();
+        pad->Thumb = Box("Thumb", frame->sceneObject(), {80, 80}, false, {0.5f, 0.5f}, {1, 0}, {-400, 300})
+                         ->sceneObject();
         return pad;
     }
     void Start() {
@@ -124,7 +124,7 @@ TEST_F(WidgetsTest, FloatingStickAppearsUnderTheFingerAndWritesFromTheFirstDrag)
 }
 
 TEST_F(WidgetsTest, JoyPadDeadZoneRescalesTheStickToReachOneAtFullRange) {
-    auto* area = Box("Aim", root, {600, 600}, true)->gameObject();
+    auto* area = Box("Aim", root, {600, 600}, true)->sceneObject();
     auto* pad = MakeJoyPad(area);
     pad->UsePad = false;
     pad->JoySensitivityLimit = 0.2f;
@@ -143,7 +143,7 @@ TEST_F(WidgetsTest, JoyPadDeadZoneRescalesTheStickToReachOneAtFullRange) {
 }
 
 TEST_F(WidgetsTest, JoyPadWritesThePadDeltaWhileMovingAndTheStickWhenStill) {
-    auto* area = Box("Aim", root, {600, 600}, true)->gameObject();
+    auto* area = Box("Aim", root, {600, 600}, true)->sceneObject();
     auto* pad = MakeJoyPad(area);
     pad->PadControlStyle = ControlStyle::Swipe;
     pad->Multipler = 2.0f;
@@ -156,7 +156,7 @@ TEST_F(WidgetsTest, JoyPadWritesThePadDeltaWhileMovingAndTheStickWhenStill) {
 }
 
 TEST_F(WidgetsTest, LookPadWritesTheFrameMovementOverTheLongerScreenSide) {
-    auto* area = Box("Look", root, {1920, 1080}, true)->gameObject();
+    auto* area = Box("Look", root, {1920, 1080}, true)->sceneObject();
     auto* pad = area->AddComponent<TouchPad>();
     pad->Sensitivity = 2.0f;
     Start();
@@ -179,9 +179,9 @@ class WheelTest : public WidgetsTest {
 protected:
     void SetUp() override {
         WidgetsTest::SetUp();
-        auto* area = Box("Wheel", root, {600, 600}, true)->gameObject();
+        auto* area = Box("Wheel", root, {600, 600}, true)->sceneObject();
         wheel = area->AddComponent<Wheel>();
-        wheel->WheelImage = Box("WheelImage", area, {300, 300}, false)->gameObject();
+        wheel->WheelImage = Box("WheelImage", area, {300, 300}, false)->sceneObject();
         Start();
         Down(Centre + Vector2(150, 0));
     }
@@ -234,11 +234,11 @@ class LookSwitcherTest : public WidgetsTest {
 protected:
     // A full-screen rotate pad with the aim area in its middle.
     void Build(bool withButtonHandler = true) {
-        auto* look = Box("RotatePad", root, {1920, 1080}, true)->gameObject();
+        auto* look = Box("RotatePad", root, {1920, 1080}, true)->sceneObject();
         rotate = look->AddComponent<TouchPad>();
         rotate->HorizontalAxisName = "Horizontal_R";
         rotate->VerticalAxisName = "Vertical_R";
-        area = Box("AimButton", root, {200, 200}, true)->gameObject();
+        area = Box("AimButton", root, {200, 200}, true)->sceneObject();
         aim = MakeJoyPad(area);
         aim->HorizontalAxisName = "Horizontal_R";
         aim->VerticalAxisName = "Vertical_R";

@@ -84,7 +84,7 @@ TEST(EventTest, ListenerMayDestroyTheObjectThatOwnsTheEvent) {
     auto* button = SceneObject::Create("button", panel)->AddComponent<Button>();
     auto* gone = SceneObject::Create("gone")->AddComponent<Panel>();
     button->clicked.Add(gone, &Panel::On);
-    engine.DestroyImmediate(gone->gameObject());
+    engine.DestroyImmediate(gone->sceneObject());
     // The call ends inside a freed event: nothing may touch it afterwards.
     button->clicked.Add([&](int) { engine.DestroyImmediate(panel); });
     button->clicked.Invoke(1);

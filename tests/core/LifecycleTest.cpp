@@ -241,7 +241,7 @@ namespace {
 
 TEST_F(LifecycleTest, ComponentDestroyingItsOwnObjectInAwakeIsSafeOutsideAFrame) {
     struct SelfDestruct : Component {
-        void Awake() override { Destroy(gameObject()); }
+        void Awake() override { Destroy(sceneObject()); }
     };
     auto* o = SceneObject::Create("dup");
     Ref<SceneObject> ref = o;

@@ -59,7 +59,7 @@ TEST_F(ScenesTest, SingleLoadReplacesTheSceneButKeepsObjectsMarkedToSurvive) {
     engine.sceneLoaded.Add([&](const Scene& s, LoadSceneMode) { loaded.push_back(s.name); });
     engine.LoadScene("SceneA");
     auto* keeper = SceneObject::Create("keeper");
-    DontDestroyOnLoad(keeper);
+    KeepAcrossLoads(keeper);
     Ref<SceneObject> a = engine.FindObjectByName("a-object");
     ASSERT_TRUE(a);
     engine.Run(1.0f, 0.1f);

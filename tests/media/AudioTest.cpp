@@ -51,7 +51,7 @@ TEST_F(AudioFixture, NonLoopingSourceStopsAtClipEndAndLoopWraps) {
         Frames(c.frames);
         EXPECT_EQ(s->isPlaying(), c.playing) << c.length << " x" << c.pitch << " frames " << c.frames;
         EXPECT_NEAR(s->time(), c.time, 1e-4f);
-        engine.DestroyImmediate(s->gameObject());
+        engine.DestroyImmediate(s->sceneObject());
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(AudioFixture, SourcePauseStopAndDisable) {
     s->SetTime(99);
     EXPECT_FLOAT_EQ(s->time(), 10.0f);
     s->SetTime(4);
-    s->gameObject()->SetActive(false);
+    s->sceneObject()->SetActive(false);
     EXPECT_FALSE(s->isPlaying());
     EXPECT_TRUE(AudioMixer::Instance().playing().empty());
 }
@@ -149,7 +149,7 @@ TEST_F(AudioFixture, ClipAtPointIsPositionalAndGoneWhenDone) {
     ears->AddComponent<AudioListener>();
     AudioSource* s = AudioSource::PlayClipAtPoint(AudioClip::Create("boom", 0.3f), {0, 0, 8}, 0.5f);
     ASSERT_NE(s, nullptr);
-    Ref<SceneObject> obj(s->gameObject());
+    Ref<SceneObject> obj(s->sceneObject());
     s->minDistance = 2;
     EXPECT_NEAR(s->HeardVolume(), 0.5f * 2 / 8, 1e-5f);
     s->maxDistance = 4; // falloff holds beyond the max distance

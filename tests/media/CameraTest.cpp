@@ -71,7 +71,7 @@ TEST_F(CameraFixture, WorldScreenRayRoundTrip) {
         ExpectNear(ray.GetPoint(along), c.world);
         // The ray starts on the near plane.
         EXPECT_NEAR(cam->WorldToViewportPoint(ray.origin).z, cam->nearClipPlane, 1e-4f);
-        engine.DestroyImmediate(cam->gameObject());
+        engine.DestroyImmediate(cam->sceneObject());
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(CameraFixture, ViewportAndScreenFollowTheCameraRect) {
 TEST_F(CameraFixture, FrustumAcceptsInsideAndRejectsOutside) {
     Camera* cam = MakeCamera("Cam", {0, 0, 0}, {0, 90, 0}); // looking along +X
     cam->farClipPlane = 100;
-    auto planes = GeometryUtility::CalculateFrustumPlanes(*cam);
+    auto planes = FrustumMath::CalculateFrustumPlanes(*cam);
     struct Case {
         const char* what;
         Bounds box;
@@ -102,7 +102,7 @@ TEST_F(CameraFixture, FrustumAcceptsInsideAndRejectsOutside) {
         {"zero size point ahead", Bounds({10, 1, 1}, Vector3(0)), true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GeometryUtility::TestPlanesAABB(planes, c.box), c.visible) << c.what;
+        EXPECT_EQ(FrustumMath::TestPlanesAABB(planes, c.box), c.visible) << c.what;
 }
 
 TEST_F(CameraFixture, MainCameraPrefersTagThenFirstEnabled) {
@@ -110,15 +110,15 @@ TEST_F(CameraFixture, MainCameraPrefersTagThenFirstEnabled) {
     Camera* a = MakeCamera("A");
     Camera* b = MakeCamera("B");
     EXPECT_EQ(Camera::main(), a);
-    b->gameObject()->SetTag("MainCamera");
+    b->sceneObject()->SetTag("MainCamera");
     EXPECT_EQ(Camera::main(), b);
     b->SetEnabled(false);
     EXPECT_EQ(Camera::main(), a);
-    a->gameObject()->SetActive(false);
+    a->sceneObject()->SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr);
     EXPECT_EQ(Camera::allCamerasCount(), 0);
     b->SetEnabled(true);
-    engine.DestroyImmediate(b->gameObject());
+    engine.DestroyImmediate(b->sceneObject());
     EXPECT_EQ(Camera::main(), nullptr);
 }
 

@@ -23,8 +23,8 @@ struct DeviceFixture : ::testing::Test {
 };
 
 TEST_F(DeviceFixture, MachineValuesAndOverrides) {
-    EXPECT_GT(SystemInfo::systemMemorySize(), 0);
-    EXPECT_GE(SystemInfo::processorCount(), 1);
+    EXPECT_GT(DeviceInfo::systemMemorySize(), 0);
+    EXPECT_GE(DeviceInfo::processorCount(), 1);
     EXPECT_FALSE(Application::isMobilePlatform());
 
     struct Case {
@@ -41,17 +41,17 @@ TEST_F(DeviceFixture, MachineValuesAndOverrides) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Device::Override(c.name, c.value), c.accepted) << c.name << "=" << c.value;
-    EXPECT_EQ(SystemInfo::systemMemorySize(), 1024);
-    EXPECT_EQ(SystemInfo::processorCount(), 8);
-    EXPECT_EQ(SystemInfo::operatingSystemApiLevel(), 26);
+    EXPECT_EQ(DeviceInfo::systemMemorySize(), 1024);
+    EXPECT_EQ(DeviceInfo::processorCount(), 8);
+    EXPECT_EQ(DeviceInfo::operatingSystemApiLevel(), 26);
     EXPECT_TRUE(Application::isMobilePlatform());
     EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
     EXPECT_TRUE(Application::isDevelopmentBuild());
-    EXPECT_FALSE(SystemInfo::supportsImageEffects());
+    EXPECT_FALSE(DeviceInfo::supportsImageEffects());
     EXPECT_EQ(Application::persistentDataPath(), "/tmp/sky");
 
     Device::Reset();
-    EXPECT_NE(SystemInfo::systemMemorySize(), 1024);
+    EXPECT_NE(DeviceInfo::systemMemorySize(), 1024);
     EXPECT_NE(Application::persistentDataPath(), "/tmp/sky");
 }
 

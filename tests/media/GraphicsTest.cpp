@@ -4,7 +4,7 @@
 #include "platform/graphics/ImageEffect.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Material.h"
-#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/RenderState.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Shader.h"
@@ -77,7 +77,7 @@ TEST_F(GraphicsFixture, PropertyBlockOverridesOnlyThatRenderer) {
     auto* car = engine.CreateObject("Car")->AddComponent<MeshRenderer>();
     car->SetSharedMaterial(shared);
     EXPECT_EQ(car->displayColor(), Color::White());
-    MaterialPropertyBlock block;
+    MaterialOverrides block;
     car->GetPropertyBlock(block);
     EXPECT_TRUE(block.isEmpty());
     block.SetColor("_Color", Color::Green());
@@ -113,41 +113,41 @@ TEST_F(GraphicsFixture, ShaderLookupAndLevelOfDetail) {
     EXPECT_TRUE(Shader::Find("Diffuse")->isSupported());
 }
 
-TEST_F(GraphicsFixture, RenderAndQualitySettingsStartFreshPerEngine) {
-    EXPECT_FALSE(RenderSettings::fog());
-    RenderSettings::SetFog(true);
-    RenderSettings::SetFogMode(FogMode::Linear);
-    RenderSettings::SetFogEndDistance(325);
-    EXPECT_TRUE(RenderSettings::fog());
-    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 325);
+TEST_F(GraphicsFixture, RenderStateAndQualityLevelsStartFreshPerEngine) {
+    EXPECT_FALSE(RenderState::fog());
+    RenderState::SetFog(true);
+    RenderState::SetFogMode(FogMode::Linear);
+    RenderState::SetFogEndDistance(325);
+    EXPECT_TRUE(RenderState::fog());
+    EXPECT_FLOAT_EQ(RenderState::fogEndDistance(), 325);
 
-    EXPECT_EQ(QualitySettings::names().size(), 10u);
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 9);
+    EXPECT_EQ(QualityLevels::names().size(), 10u);
+    EXPECT_EQ(QualityLevels::GetQualityLevel(), 9);
     std::vector<int> seen;
-    QualitySettings::levelChanged().Add([&](int l) { seen.push_back(l); });
-    QualitySettings::SetQualityLevel(7, true);
-    EXPECT_EQ(QualitySettings::currentName(), "Mid");
-    QualitySettings::SetQualityLevel(7, true); // no change, no event
-    QualitySettings::SetQualityLevel(42);
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 9);
-    EXPECT_TRUE(QualitySettings::SetQualityLevel("Low"));
-    EXPECT_FALSE(QualitySettings::SetQualityLevel("Nonexistent"));
+    QualityLevels::levelChanged().Add([&](int l) { seen.push_back(l); });
+    QualityLevels::SetQualityLevel(7, true);
+    EXPECT_EQ(QualityLevels::currentName(), "Mid");
+    QualityLevels::SetQualityLevel(7, true); // no change, no event
+    QualityLevels::SetQualityLevel(42);
+    EXPECT_EQ(QualityLevels::GetQualityLevel(), 9);
+    EXPECT_TRUE(QualityLevels::SetQualityLevel("Low"));
+    EXPECT_FALSE(QualityLevels::SetQualityLevel("Nonexistent"));
     EXPECT_EQ(seen, (std::vector<int>{7, 9, 6}));
-    QualitySettings::SetNames({"Only"});
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
-    EXPECT_THROW(QualitySettings::SetNames({}), std::invalid_argument);
+    QualityLevels::SetNames({"Only"});
+    EXPECT_EQ(QualityLevels::GetQualityLevel(), 0);
+    EXPECT_THROW(QualityLevels::SetNames({}), std::invalid_argument);
 }
 
 TEST(GraphicsEngineTest, SettingsDoNotLeakIntoTheNextEngine) {
     {
         Engine first;
-        RenderSettings::SetFog(true);
-        QualitySettings::SetQualityLevel(6);
+        RenderState::SetFog(true);
+        QualityLevels::SetQualityLevel(6);
         Shader::SetGlobalMaximumLOD(600);
     }
     Engine second;
-    EXPECT_FALSE(RenderSettings::fog());
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 9);
+    EXPECT_FALSE(RenderState::fog());
+    EXPECT_EQ(QualityLevels::GetQualityLevel(), 9);
     EXPECT_EQ(Shader::globalMaximumLOD(), -1);
 }
 

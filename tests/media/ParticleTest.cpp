@@ -90,8 +90,8 @@ TEST_F(ParticleFixture, EmitWorksWithoutPlayingAndHonoursTheCap) {
 
 TEST_F(ParticleFixture, PlayStopAndClearReachChildren) {
     ParticleSystem* root = Make("Root");
-    ParticleSystem* child = Make("Child", root->gameObject());
-    ParticleSystem* grandchild = Make("Grandchild", child->gameObject());
+    ParticleSystem* child = Make("Child", root->sceneObject());
+    ParticleSystem* grandchild = Make("Grandchild", child->sceneObject());
     EXPECT_EQ(root->children(), (std::vector<ParticleSystem*>{child, grandchild}));
 
     root->Play(false);

@@ -1,12 +1,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/FrameCapture.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageEffect.h"
 #include "platform/graphics/ImageFile.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Screen.h"
-#include "platform/graphics/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST_F(ScreenshotFixture, RedBoxInFrontShowsRedAtTheCentre) {
     Box({0, 0, -10}, Color::Green());                   // behind the camera: not drawn
     Box({0, 0, 20}, Color::Blue(), Vector3(30, 30, 1)); // further away: hidden behind the red box
     std::string path = (dir / "red.png").string();
-    ASSERT_TRUE(ScreenCapture::CaptureScreenshot(path));
+    ASSERT_TRUE(FrameCapture::CaptureScreenshot(path));
     auto image = ImageFile::ReadPng(path);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 160);
@@ -59,14 +59,14 @@ TEST_F(ScreenshotFixture, RedBoxInFrontShowsRedAtTheCentre) {
 TEST_F(ScreenshotFixture, SuperSizeLayersAndDisabledRenderers) {
     Box({0, 0, 10}, Color::Red())->SetEnabled(false);
     MeshRenderer* hidden = Box({0, 0, 12}, Color::Green());
-    hidden->gameObject()->SetLayer(5);
+    hidden->sceneObject()->SetLayer(5);
     cam->cullingMask = ~(1 << 5);
-    auto image = ScreenCapture::CaptureScreenshotAsTexture(2);
+    auto image = FrameCapture::CaptureScreenshotAsTexture(2);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 320);
     EXPECT_EQ(image->GetPixel(160, 90), (Color32{0, 0, 0, 255}));
     cam->cullingMask = Camera::EverythingMask;
-    image = ScreenCapture::CaptureScreenshotAsTexture(0);
+    image = FrameCapture::CaptureScreenshotAsTexture(0);
     EXPECT_EQ(image->width(), 160);
     EXPECT_EQ(image->GetPixel(80, 45), (Color32{0, 255, 0, 255}));
 }
@@ -74,7 +74,7 @@ TEST_F(ScreenshotFixture, SuperSizeLayersAndDisabledRenderers) {
 TEST_F(ScreenshotFixture, BoxCrossingTheNearPlaneIsClipped) {
     // The camera sits inside the box's depth range; only the part in front may be drawn.
     Box({0, 0, 0}, Color::Red(), Vector3(0.2f, 0.2f, 4));
-    auto image = ScreenCapture::CaptureScreenshotAsTexture();
+    auto image = FrameCapture::CaptureScreenshotAsTexture();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetPixel(80, 45).r, 255);
     EXPECT_EQ(image->GetPixel(2, 2), (Color32{0, 0, 0, 255}));
@@ -89,19 +89,19 @@ struct Invert : ImageEffect {
 };
 
 TEST_F(ScreenshotFixture, ImageEffectsShapeTheScreenshot) {
-    cam->gameObject()->AddComponent<Invert>();
+    cam->sceneObject()->AddComponent<Invert>();
     Box({0, 0, 10}, Color::Red());
-    auto image = ScreenCapture::CaptureScreenshotAsTexture();
+    auto image = FrameCapture::CaptureScreenshotAsTexture();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetPixel(80, 45), (Color32{0, 255, 255, 255}));
 }
 
 TEST_F(ScreenshotFixture, FailuresAreReported) {
     LogCapture log;
-    EXPECT_FALSE(ScreenCapture::CaptureScreenshot((dir / "no-such-dir" / "x.png").string()));
+    EXPECT_FALSE(FrameCapture::CaptureScreenshot((dir / "no-such-dir" / "x.png").string()));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     cam->SetEnabled(false);
-    EXPECT_FALSE(ScreenCapture::CaptureScreenshot((dir / "none.png").string()));
+    EXPECT_FALSE(FrameCapture::CaptureScreenshot((dir / "none.png").string()));
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_FALSE(ImageFile::ReadPng((dir / "missing.png").string()));
 }

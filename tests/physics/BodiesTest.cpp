@@ -16,7 +16,7 @@ TEST_F(BodiesTest, BallFallsAndRestsOnGroundWithOneEnterAndMatchingImpulse) {
     }
     ASSERT_EQ(rec->collisionEnter, 1);
     const Collision& hit = rec->enters.front();
-    EXPECT_EQ(hit.gameObject()->name(), "Ground");
+    EXPECT_EQ(hit.sceneObject()->name(), "Ground");
     EXPECT_EQ(hit.rigidbody, nullptr);
     ASSERT_GT(hit.contactCount(), 0);
     EXPECT_GT(hit.GetContact(0).normal.y, 0.9f);        // from the ground towards the ball
@@ -85,7 +85,7 @@ TEST_F(BodiesTest, ForceModesScaleByMassAndStepAsDocumented) {
         body->AddForce({4, 0, 0}, c.mode);
         Steps(1);
         EXPECT_NEAR(body->velocity().x, c.expectedVelocity, 1e-4f) << static_cast<int>(c.mode);
-        engine.DestroyImmediate(body->gameObject());
+        engine.DestroyImmediate(body->sceneObject());
     }
 }
 

@@ -48,7 +48,7 @@ TEST_F(QueriesTest, RayFromInsideACapsuleSkipsItAndHitsWhatIsBeyond) {
     Box("Wall", {0, 0, 5}, {4, 4, 1}, 0);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0.5f, 0}, Vec3::forward, hit));
-    EXPECT_EQ(hit.collider->gameObject()->name(), "Wall");
+    EXPECT_EQ(hit.collider->sceneObject()->name(), "Wall");
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
@@ -57,7 +57,7 @@ TEST_F(QueriesTest, RayFromInsideACapsuleSkipsItAndHitsWhatIsBeyond) {
     ASSERT_EQ(all.size(), 1u);
     // From outside, the capsule is hit as usual (with its body reported).
     ASSERT_TRUE(Physics::Raycast({0, 0.5f, -3}, Vec3::forward, hit));
-    EXPECT_EQ(hit.collider->gameObject(), hero);
+    EXPECT_EQ(hit.collider->sceneObject(), hero);
     EXPECT_EQ(hit.rigidbody, hero->GetComponent<RigidBody>());
     EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
 }
@@ -90,7 +90,7 @@ TEST_F(QueriesTest, LayerMasksAndTheTriggerRule) {
         Physics::SetQueriesHitTriggers(c.globalHitsTriggers);
         RaycastHit hit;
         bool any = Physics::Raycast(Vector3(0.0f), Vec3::forward, hit, 100.0f, c.mask, c.q);
-        std::string got = any ? hit.collider->gameObject()->name() : "nothing";
+        std::string got = any ? hit.collider->sceneObject()->name() : "nothing";
         EXPECT_EQ(got, c.first ? c.first : "nothing")
             << "mask " << c.mask << " rule " << static_cast<int>(c.q);
         auto overlaps = Physics::OverlapSphere({0, 0, 3}, 0.5f, c.mask, c.q);
@@ -104,7 +104,7 @@ TEST_F(QueriesTest, LayerMasksAndTheTriggerRule) {
     Physics::SyncTransforms();
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 5}, Vec3::forward, hit));
-    EXPECT_EQ(hit.collider->gameObject()->name(), "Wall");
+    EXPECT_EQ(hit.collider->sceneObject()->name(), "Wall");
 }
 
 TEST_F(QueriesTest, AllHitsAndTheNonAllocatingFormKeepTheNearestPerCollider) {
@@ -118,8 +118,8 @@ TEST_F(QueriesTest, AllHitsAndTheNonAllocatingFormKeepTheNearestPerCollider) {
     std::array<RaycastHit, 2> buffer;
     int n = Physics::RaycastNonAlloc(Vector3(0.0f), Vec3::forward, buffer, 100.0f);
     ASSERT_EQ(n, 2);
-    EXPECT_EQ(buffer[0].collider->gameObject()->name(), "B1");
-    EXPECT_EQ(buffer[1].collider->gameObject()->name(), "B2");
+    EXPECT_EQ(buffer[0].collider->sceneObject()->name(), "B1");
+    EXPECT_EQ(buffer[1].collider->sceneObject()->name(), "B2");
     EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0.0f), Vec3::back, buffer, 100.0f), 0);
 
     RaycastHit hit;
@@ -135,17 +135,17 @@ TEST_F(QueriesTest, SphereAndCapsuleCastsSkipWhatTheyStartIn) {
     Box("Side", {3, 0, 3}, Vector3(1.0f), 0);
     RaycastHit hit;
     ASSERT_TRUE(Physics::SphereCast(Vector3(0.0f), 0.5f, Vec3::forward, hit, 20.0f));
-    EXPECT_EQ(hit.collider->gameObject()->name(), "Wall");
+    EXPECT_EQ(hit.collider->sceneObject()->name(), "Wall");
     EXPECT_NEAR(hit.distance, 5.0f, 1e-2f);
     EXPECT_NEAR(hit.point.z, 5.5f, 1e-2f);
 
     auto wide = Physics::SphereCastAll(Vector3(0.0f), 2.6f, Vec3::forward, 20.0f);
     ASSERT_EQ(wide.size(), 2u); // the side box is grazed, the wall hit
-    EXPECT_EQ(wide[0].collider->gameObject()->name(), "Side");
-    EXPECT_EQ(wide[1].collider->gameObject()->name(), "Wall");
+    EXPECT_EQ(wide[0].collider->sceneObject()->name(), "Side");
+    EXPECT_EQ(wide[1].collider->sceneObject()->name(), "Wall");
 
     ASSERT_TRUE(Physics::CapsuleCast({0, -0.5f, 0}, {0, 0.5f, 0}, 0.3f, Vec3::forward, hit, 20.0f));
-    EXPECT_EQ(hit.collider->gameObject()->name(), "Wall");
+    EXPECT_EQ(hit.collider->sceneObject()->name(), "Wall");
     EXPECT_NEAR(hit.distance, 5.2f, 1e-2f);
     EXPECT_FALSE(Physics::SphereCast({0, 10, 0}, 0.5f, Vec3::forward, hit, 20.0f));
 }

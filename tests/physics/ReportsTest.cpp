@@ -76,7 +76,7 @@ TEST_F(ReportsTest, DeactivationSendsNoExitAndNothingReachesAnObjectDeactivatedE
         std::vector<SceneObject*> bodies;
         void OnTriggerEnter(Collider* c) override {
             for (auto* b : bodies)
-                if (b != c->gameObject()) b->SetActive(false);
+                if (b != c->sceneObject()) b->SetActive(false);
         }
     };
     auto* gate = Trigger({20, 0, 0});
@@ -107,7 +107,7 @@ TEST_F(ReportsTest, ContactCarriesRelativeVelocityNormalAndImpulseForEachSide) {
     ASSERT_EQ(carRec->collisionEnter, 1);
     const Collision& p = propRec->enters.front();
     const Collision& c = carRec->enters.front();
-    EXPECT_EQ(p.gameObject(), car);
+    EXPECT_EQ(p.sceneObject(), car);
     EXPECT_EQ(p.rigidbody, car->GetComponent<RigidBody>());
     EXPECT_NEAR(p.relativeVelocity.x, 10.0f, 1e-3f); // the prop sees the car's velocity
     EXPECT_NEAR(c.relativeVelocity.x, -10.0f, 1e-3f);
@@ -135,7 +135,7 @@ TEST_F(ReportsTest, ReportsReachTheColliderObjectAndItsBodyObject) {
     EXPECT_EQ(rootRec->collisionEnter, 1);
     EXPECT_EQ(partRec->collisionEnter, 1);
     EXPECT_GT(rootRec->collisionStay, 0);
-    EXPECT_EQ(rootRec->enters.front().gameObject()->name(), "Ground");
+    EXPECT_EQ(rootRec->enters.front().sceneObject()->name(), "Ground");
 }
 
 TEST_F(ReportsTest, LayerMatrixAndIgnoredPairsLetBodiesPassWithoutReports) {

@@ -80,11 +80,11 @@ TEST_F(CityTest, GroundBuildingsAndWaterAreStaticCollidersOnTheirLayers) {
     RaycastHit hit;
     // Onto a tower of the block around the camera.
     ASSERT_TRUE(Physics::Raycast({70, 200, 70}, {0, -1, 0}, hit, 500.0f));
-    EXPECT_EQ(hit.collider->gameObject()->layer(), LayerMask::NameToLayer("ComplexStaticObject"));
+    EXPECT_EQ(hit.collider->sceneObject()->layer(), LayerMask::NameToLayer("ComplexStaticObject"));
     EXPECT_GT(hit.point.y, 10.0f);
     // Onto a street, which the ground carries.
     ASSERT_TRUE(Physics::Raycast({100, 50, 50}, {0, -1, 0}, hit, 500.0f));
-    EXPECT_EQ(hit.collider->gameObject()->layer(), LayerMask::NameToLayer("Terrain"));
+    EXPECT_EQ(hit.collider->sceneObject()->layer(), LayerMask::NameToLayer("Terrain"));
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
 
     const Vector3 lake =

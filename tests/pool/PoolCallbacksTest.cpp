@@ -113,7 +113,7 @@ TEST_F(PoolCallbacksTest, ACallbackOfADestroyedOwnerIsSkipped) {
     SceneObject* copy = pool->GetFromPool(kItem);
     Owner* a = MakeOwner("a");
     pool->AddBeforeReturnEvent(copy, PoolEventProcessor::PoolEvent::Of(a, &Owner::OnReturn));
-    engine.DestroyImmediate(a->gameObject());
+    engine.DestroyImmediate(a->sceneObject());
     pool->ReturnToPool(copy);
     EXPECT_TRUE(g_calls.empty());
 }

@@ -60,7 +60,7 @@ TEST_F(PoolManagerTest, FirstTakeMakesTwoCopiesAndHandsOutTheLastOne) {
     SceneObject* wrapper = config->Wrapper();
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(wrapper->name(), kPlain + "_Pool");
-    EXPECT_EQ(wrapper->parent(), pool->gameObject());
+    EXPECT_EQ(wrapper->parent(), pool->sceneObject());
     // The copy made first is the one left waiting, inactive under the holder at the origin.
     ASSERT_EQ(wrapper->children().size(), 1u);
     SceneObject* vacant = wrapper->children().front();
@@ -285,7 +285,7 @@ TEST(PoolManagerInstanceTest, FailsWithoutALiveManager) {
     EXPECT_TRUE(PoolManager::HasInstance());
     // A second manager does not replace the first.
     SceneObject::Create("Second")->AddComponent<PoolManager>();
-    EXPECT_EQ(PoolManager::Instance().gameObject(), holder);
+    EXPECT_EQ(PoolManager::Instance().sceneObject(), holder);
     engine.DestroyImmediate(holder);
     EXPECT_FALSE(PoolManager::HasInstance());
 }

@@ -19,12 +19,12 @@ struct Initable : sky::Component, IInitable {
     sky::Vector3 positionAtInit{0.0f};
     void Init() override {
         ++inits;
-        activeAtInit = gameObject()->activeInHierarchy();
+        activeAtInit = sceneObject()->activeInHierarchy();
         positionAtInit = transform().position();
     }
     void DeInit() override {
         ++deinits;
-        activeAtDeInit = gameObject()->activeInHierarchy();
+        activeAtDeInit = sceneObject()->activeInHierarchy();
     }
 };
 
@@ -35,7 +35,7 @@ struct Marker : sky::Component {
 };
 
 inline sky::SceneObject* MakePoolManager() {
-    return sky::SceneObject::Create("PoolManager")->AddComponent<PoolManager>()->gameObject();
+    return sky::SceneObject::Create("PoolManager")->AddComponent<PoolManager>()->sceneObject();
 }
 
 // Steps the engine by whole physics steps.

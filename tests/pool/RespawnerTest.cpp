@@ -66,8 +66,8 @@ protected:
         return r;
     }
     static void Reactivate(ObjectRespawner* r) {
-        r->gameObject()->SetActive(false);
-        r->gameObject()->SetActive(true);
+        r->sceneObject()->SetActive(false);
+        r->sceneObject()->SetActive(true);
     }
     void Wait(float seconds) { engine.Run(seconds, 0.25f); }
     // Reactivations `early` seconds on place nothing; one at `late` seconds places a copy again.
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(RespawnerTest, ActivationPlacesOneCopyBesideTheSpot) {
     ObjectRespawner* r = MakeRespawner(kPickup, RespawnedObjectType::Pickup);
-    r->gameObject()->SetActive(true);
+    r->sceneObject()->SetActive(true);
     SceneObject* copy = r->ControlledObject();
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(pool->IsInUse(copy));
@@ -105,7 +105,7 @@ TEST_F(RespawnerTest, ActivationPlacesOneCopyBesideTheSpot) {
 
 TEST_F(RespawnerTest, ATakenPickUpComesBackOnlyAfterTheRespawnTime) {
     ObjectRespawner* r = MakeRespawner(kPickup, RespawnedObjectType::Pickup);
-    r->gameObject()->SetActive(true);
+    r->sceneObject()->SetActive(true);
     r->ControlledObject()->GetComponent<PickUp>()->TakePickUp();
     EXPECT_EQ(r->ControlledObject(), nullptr);
     EXPECT_EQ(pool->ItemInUseCount, 0);
@@ -114,7 +114,7 @@ TEST_F(RespawnerTest, ATakenPickUpComesBackOnlyAfterTheRespawnTime) {
 
 TEST_F(RespawnerTest, ACopyThatMerelyWentBackComesBackAtTheNextActivation) {
     ObjectRespawner* r = MakeRespawner(kPickup, RespawnedObjectType::Pickup);
-    r->gameObject()->SetActive(true);
+    r->sceneObject()->SetActive(true);
     SceneObject* first = r->ControlledObject();
     // Taken by the player once before: the pick-up mark must not stick to the copy when it is reused.
     first->GetComponent<PickUp>()->TakePickUp();
@@ -129,7 +129,7 @@ TEST_F(RespawnerTest, ACopyThatMerelyWentBackComesBackAtTheNextActivation) {
 TEST_F(RespawnerTest, ATemplateWithoutEntityOrPickUpCountsAsNeitherKilledNorTaken) {
     for (RespawnedObjectType type : {RespawnedObjectType::Entity, RespawnedObjectType::Pickup}) {
         ObjectRespawner* r = MakeRespawner(kBare, type);
-        r->gameObject()->SetActive(true);
+        r->sceneObject()->SetActive(true);
         ASSERT_NE(r->ControlledObject(), nullptr);
         EXPECT_TRUE(pool->ReturnToPool(r->ControlledObject()));
         EXPECT_EQ(r->ControlledObject(), nullptr);
@@ -141,7 +141,7 @@ TEST_F(RespawnerTest, ATemplateWithoutEntityOrPickUpCountsAsNeitherKilledNorTake
 
 TEST_F(RespawnerTest, WithoutATemplateNothingHappens) {
     ObjectRespawner* r = MakeRespawner("", RespawnedObjectType::Pickup);
-    r->gameObject()->SetActive(true);
+    r->sceneObject()->SetActive(true);
     Reactivate(r);
     EXPECT_EQ(r->ControlledObject(), nullptr);
     EXPECT_EQ(pool->TotalItemsCount, 0);
@@ -150,8 +150,8 @@ TEST_F(RespawnerTest, WithoutATemplateNothingHappens) {
 TEST_F(RespawnerTest, ACollectibleIsReportedAndOnceTakenNeverSpawnsAgain) {
     auto* collections = SceneObject::Create("Collections")->AddComponent<CollectionPickUpsManager>();
     ObjectRespawner* r = MakeRespawner(kCollectible, RespawnedObjectType::Pickup);
-    Ref<SceneObject> preview = SceneObject::Create("Preview", r->gameObject());
-    r->gameObject()->SetActive(true);
+    Ref<SceneObject> preview = SceneObject::Create("Preview", r->sceneObject());
+    r->sceneObject()->SetActive(true);
     EXPECT_EQ(r->ObjectType, RespawnedObjectType::CollectionItem) << "fixed from the template";
     EXPECT_TRUE(!preview || preview->IsDestroying()) << "the authoring preview goes";
     SceneObject* copy = r->ControlledObject();
@@ -176,7 +176,7 @@ TEST_F(RespawnerTest, NpcControllersFollowTheGuardAndManiacFlags) {
         ObjectRespawner* r = MakeRespawner(kNpc, RespawnedObjectType::Entity);
         r->SpawnGuardNpc = c.guard;
         r->SpawnManiacNpc = c.maniac;
-        r->gameObject()->SetActive(true);
+        r->sceneObject()->SetActive(true);
         auto* npc = r->ControlledObject()->GetComponent<BaseNPC>();
         ASSERT_NE(npc, nullptr);
         EXPECT_EQ(npc->QuietControllerType, BaseNPC::NPCControllerType::Simple);
@@ -194,7 +194,7 @@ TEST_F(RespawnerTest, NpcControllersFollowTheGuardAndManiacFlags) {
 TEST_F(RespawnerTest, AKilledNpcComesBackOnlyAfterTheRespawnTime) {
     ObjectRespawner* r = MakeRespawner(kNpc, RespawnedObjectType::Entity);
     r->RespawnTime = 10.0f;
-    r->gameObject()->SetActive(true);
+    r->sceneObject()->SetActive(true);
     SceneObject* npc = r->ControlledObject();
     EntityManager::Instance().OnDeath(npc->GetComponentInChildren<HitEntity>());
     pool->ReturnToPool(npc);
@@ -204,7 +204,7 @@ TEST_F(RespawnerTest, AKilledNpcComesBackOnlyAfterTheRespawnTime) {
 
 TEST_F(RespawnerTest, SwappingTheTemplateReturnsTheOldCopyAndSpawnsTheNewOneAtOnce) {
     auto* r = MakeRespawner<ControlableObjectRespawner>(kPickup, RespawnedObjectType::Pickup);
-    r->gameObject()->SetActive(true);
+    r->sceneObject()->SetActive(true);
     SceneObject* old = r->GetControlledObject();
     old->GetComponent<PickUp>()->TakePickUp(); // would block the spot for 60 s
     r->SetNewObject("", -1, true);
@@ -255,9 +255,9 @@ TEST_F(SectorDespawnTest, APickUpOutsideTheActiveSectorsGoesBackWithoutCountingA
     auto* far = pool->GetFromPool<PickUp>(kPickup, {-350, 0, -350}, Quat::Identity());
     auto* near = pool->GetFromPool<PickUp>(kPickup, {60, 0, 60}, Quat::Identity());
     Steps(engine, 2);
-    EXPECT_FALSE(pool->IsInUse(far->gameObject()));
+    EXPECT_FALSE(pool->IsInUse(far->sceneObject()));
     EXPECT_FALSE(PickUpManager::Instance().PickupWasTaked(far));
-    EXPECT_TRUE(pool->IsInUse(near->gameObject()));
+    EXPECT_TRUE(pool->IsInUse(near->sceneObject()));
 }
 
 TEST(NpcShellTest, ControllerSwitchesGoThroughThePool) {
@@ -269,7 +269,7 @@ TEST(NpcShellTest, ControllerSwitchesGoThroughThePool) {
     // The take started the authored quiet controller.
     BaseControllerNPC* smart = npc->CurrentController();
     ASSERT_NE(dynamic_cast<SmartHumanoidController*>(smart), nullptr);
-    EXPECT_EQ(smart->gameObject()->parent(), npc->gameObject());
+    EXPECT_EQ(smart->sceneObject()->parent(), npc->sceneObject());
     EXPECT_EQ(smart->CurrentControlledNpc.Get(), npc);
 
     const int made = pool.TotalItemsCount;
@@ -286,7 +286,7 @@ TEST(NpcShellTest, ControllerSwitchesGoThroughThePool) {
                   "Controller type 'Pedestrian' for NPC '" + kNpc + "(Clone)' not assigned!");
     }
     EXPECT_EQ(npc->CurrentController(), nullptr);
-    EXPECT_FALSE(pool.IsInUse(smart->gameObject()));
+    EXPECT_FALSE(pool.IsInUse(smart->sceneObject()));
     EXPECT_FALSE(smart->IsInited());
 }
 

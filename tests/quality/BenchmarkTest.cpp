@@ -182,7 +182,7 @@ TEST_F(BenchmarkTest, ATestThatNeverEndsIsGivenUpAfterTheExpectedTimeAndAMargin)
     Run(2.1);
     // The bar runs out on the expected time alone.
     EXPECT_EQ(detecting->ProgressText->text, "100%");
-    EXPECT_FALSE(detecting->ProgressBar->gameObject()->activeSelf());
+    EXPECT_FALSE(detecting->ProgressBar->sceneObject()->activeSelf());
     EXPECT_FALSE(detecting->testEnd);
     Run(4.7);
     EXPECT_FALSE(detecting->testEnd);
@@ -304,7 +304,7 @@ TEST_F(BenchmarkTest, ObjectCreationKeepsTheNewestAndChargesTenPerFailure) {
             EXPECT_EQ(test->ObjectsInScene.back()->transform().position(), sky::Vector3(1, 2, 3));
             EXPECT_EQ(engine->FindObjectByName("0"), nullptr);
         }
-        sky::Destroy(test->gameObject());
+        sky::Destroy(test->sceneObject());
     }
 }
 

@@ -11,7 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
-#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/RenderState.h"
 #include "platform/graphics/Shader.h"
 
 #include <cmath>
@@ -28,9 +28,9 @@ protected:
         rig->AddComponent<CameraManager>()->CameraTarget = sky::SceneObject::Create("Target");
         rig->SetActive(true);
         waiting = Make<WaitingPanelController>("Waiting");
-        waiting->PanelWaiting = sky::SceneObject::Create("PanelWaiting", waiting->gameObject());
+        waiting->PanelWaiting = sky::SceneObject::Create("PanelWaiting", waiting->sceneObject());
         waiting->PanelWaiting->SetActive(false);
-        sky::QualitySettings::SetQualityLevel(0);
+        sky::QualityLevels::SetQualityLevel(0);
     }
 
     sky::Camera* camera = nullptr;
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(QualityManagerTest, UltraIsStoredAtOnceAndSwitchesTheEngineAfterTwoSecondsOfRealTime) {
     int switches = 0;
-    sky::QualitySettings::levelChanged().Add([&](int) { ++switches; });
+    sky::QualityLevels::levelChanged().Add([&](int) { ++switches; });
     int updates = 0;
     // The event outlives the test: the listener leaves with it.
     struct Listening {
@@ -60,17 +60,17 @@ TEST_F(QualityManagerTest, UltraIsStoredAtOnceAndSwitchesTheEngineAfterTwoSecond
 
     Run(1.9);
     EXPECT_EQ(switches, 0);
-    EXPECT_EQ(sky::QualitySettings::GetQualityLevel(), 0);
+    EXPECT_EQ(sky::QualityLevels::GetQualityLevel(), 0);
     EXPECT_EQ(camera->farClipPlane, 1000.0f);
 
     Run(0.2);
     EXPECT_EQ(switches, 1);
-    EXPECT_EQ(sky::QualitySettings::GetQualityLevel(), 9);
+    EXPECT_EQ(sky::QualityLevels::GetQualityLevel(), 9);
     EXPECT_EQ(camera->farClipPlane, 650.0f);
-    EXPECT_TRUE(sky::RenderSettings::fog());
-    EXPECT_EQ(sky::RenderSettings::fogMode(), sky::FogMode::Linear);
-    EXPECT_EQ(sky::RenderSettings::fogStartDistance(), 0.0f);
-    EXPECT_EQ(sky::RenderSettings::fogEndDistance(), 325.0f);
+    EXPECT_TRUE(sky::RenderState::fog());
+    EXPECT_EQ(sky::RenderState::fogMode(), sky::FogMode::Linear);
+    EXPECT_EQ(sky::RenderState::fogStartDistance(), 0.0f);
+    EXPECT_EQ(sky::RenderState::fogEndDistance(), 325.0f);
     EXPECT_TRUE(waiting->PanelWaiting->activeSelf());
 
     Run(1.0);
@@ -98,7 +98,7 @@ TEST_F(QualityManagerTest, EachChoiceStoresItsLevelClipPlaneAndShaderDetail) {
     }
     // Without `setNow` nothing reaches the engine or the camera.
     Run(3.0);
-    EXPECT_EQ(sky::QualitySettings::GetQualityLevel(), 0);
+    EXPECT_EQ(sky::QualityLevels::GetQualityLevel(), 0);
     EXPECT_EQ(camera->farClipPlane, 1000.0f);
 }
 
@@ -118,7 +118,7 @@ TEST_F(QualityManagerTest, LevelSixTurnsFogOffAndTrafficDownToThree) {
     QualityManager::SetCountPedestrians(9);
     QualityManager::SetQuality(8, 450, true);
     Run(2.1);
-    ASSERT_TRUE(sky::RenderSettings::fog());
+    ASSERT_TRUE(sky::RenderState::fog());
     EXPECT_EQ(traffic->MaxCountVehicles, 8);
     EXPECT_EQ(traffic->MaxCountPedestrians, 9);
 
@@ -129,14 +129,14 @@ TEST_F(QualityManagerTest, LevelSixTurnsFogOffAndTrafficDownToThree) {
     EXPECT_EQ(traffic->MaxCountVehicles, 3);
     EXPECT_EQ(traffic->MaxCountPedestrians, 3);
     Run(2.1);
-    EXPECT_FALSE(sky::RenderSettings::fog());
-    EXPECT_EQ(sky::QualitySettings::GetQualityLevel(), 6);
+    EXPECT_FALSE(sky::RenderState::fog());
+    EXPECT_EQ(sky::QualityLevels::GetQualityLevel(), 6);
     EXPECT_EQ(camera->farClipPlane, 180.0f);
 }
 
 TEST_F(QualityManagerTest, TwoChoicesWithinTheWaitSwitchTheEngineOnceToTheSecond) {
     std::vector<int> switches;
-    sky::QualitySettings::levelChanged().Add([&](int level) { switches.push_back(level); });
+    sky::QualityLevels::levelChanged().Add([&](int level) { switches.push_back(level); });
     QualityManager::ChangeQuality(QualityLvls::High, true);
     EXPECT_EQ(QualityManager::QualityLevel(), 8);
     Run(1.0);
@@ -148,10 +148,10 @@ TEST_F(QualityManagerTest, TwoChoicesWithinTheWaitSwitchTheEngineOnceToTheSecond
 }
 
 TEST_F(QualityManagerTest, WithoutAWaitingPanelTheEngineSwitchesAtOnce) {
-    sky::Destroy(waiting->gameObject());
+    sky::Destroy(waiting->sceneObject());
     engine->Frame(0.1f);
     QualityManager::ChangeQuality(QualityLvls::High, true);
-    EXPECT_EQ(sky::QualitySettings::GetQualityLevel(), 8);
+    EXPECT_EQ(sky::QualityLevels::GetQualityLevel(), 8);
     EXPECT_EQ(camera->farClipPlane, 450.0f);
 }
 
@@ -233,7 +233,7 @@ TEST_F(QualityManagerTest, TheCurrentChoiceShowsOnItsButtonAndAPressAppliesIt) {
 
     // A destroyed button leaves the listeners.
     const int before = QualityManager::updateQuality.Count();
-    sky::Destroy(buttons[QualityLvls::Mid]->gameObject());
+    sky::Destroy(buttons[QualityLvls::Mid]->sceneObject());
     engine->Frame(0.1f);
     EXPECT_EQ(QualityManager::updateQuality.Count(), before - 1);
 }
@@ -270,7 +270,7 @@ TEST_F(QualityManagerTest, FarClipSliderStoresOnlyUnlessItAppliesNow) {
     immediate->SetValue(500.5f);
     EXPECT_EQ(camera->farClipPlane, 500.0f);
     EXPECT_EQ(QualityManager::FarClipPlane(), 500);
-    EXPECT_EQ(sky::RenderSettings::fogEndDistance(), 250.0f);
+    EXPECT_EQ(sky::RenderState::fogEndDistance(), 250.0f);
     // Every slider follows a stored change.
     QualityManager::ChangeQuality(QualityLvls::Mid, false);
     EXPECT_EQ(stored->value(), 250.0f);
@@ -284,18 +284,18 @@ TEST(QualityGameSceneTest, TheGameOpensWithTheStoredLevelAfterTheWait) {
     QualityManager::StoreFarClipPlane(450);
     {
         sky::Engine engine;
-        sky::QualitySettings::SetQualityLevel(0);
+        sky::QualityLevels::SetQualityLevel(0);
         engine.LoadScene("Game");
         engine.Frame(0.1f);
-        EXPECT_EQ(sky::QualitySettings::GetQualityLevel(), 0);
+        EXPECT_EQ(sky::QualityLevels::GetQualityLevel(), 0);
         auto* panel = engine.FindObjectByName("PanelWaiting");
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->activeSelf());
         for (int i = 0; i < 21; ++i)
             engine.Frame(0.1f);
-        EXPECT_EQ(sky::QualitySettings::GetQualityLevel(), 8);
-        EXPECT_EQ(sky::RenderSettings::fogEndDistance(), 225.0f);
-        EXPECT_EQ(QualityManager::Instance().gameObject()->name(), "QualityManager");
+        EXPECT_EQ(sky::QualityLevels::GetQualityLevel(), 8);
+        EXPECT_EQ(sky::RenderState::fogEndDistance(), 225.0f);
+        EXPECT_EQ(QualityManager::Instance().sceneObject()->name(), "QualityManager");
     }
     sky::Prefs::Use(nullptr);
 }

@@ -71,13 +71,13 @@ TEST_F(AmbientZoneTest, SetUpPlacesNamedSoundObjectsAfterHalfASecond) {
     Seconds(0.3f);
     sky::AudioSource* source = Source(zone);
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(source->gameObject()->name(), "Park_0");
-    EXPECT_EQ(source->gameObject()->parent()->name(), AmbientSoundPoint::PointsParetName);
+    EXPECT_EQ(source->sceneObject()->name(), "Park_0");
+    EXPECT_EQ(source->sceneObject()->parent()->name(), AmbientSoundPoint::PointsParetName);
     EXPECT_EQ(source->transform().position(), Vector3(3, 0, 4));
     EXPECT_EQ(source->clip, zone->AmbientPoints[0].AmbientSound);
     EXPECT_FLOAT_EQ(source->volume, 0.5f * 0.1f);
     EXPECT_FLOAT_EQ(source->maxDistance, 10.0f);
-    EXPECT_EQ(zone->gameObject()->layer(), sky::LayerMask::NameToLayer("AmbiantSound"));
+    EXPECT_EQ(zone->sceneObject()->layer(), sky::LayerMask::NameToLayer("AmbiantSound"));
     EXPECT_FALSE(source->isPlaying());
 }
 
@@ -120,7 +120,7 @@ TEST_F(AmbientZoneTest, SphereZonePlaysInsideFadesNearItsEdgeAndStopsBeyond) {
 TEST_F(AmbientZoneTest, ZoneFadesDownWhileANestedZonePlays) {
     AmbientSoundPoint* outer = Zone("District", world, AmbientSoundPoint::ZoneType::Sphere);
     outer->SwitchingDistance = 50.0f;
-    AmbientSoundPoint* inner = Zone("Cafe", outer->gameObject(), AmbientSoundPoint::ZoneType::Sphere);
+    AmbientSoundPoint* inner = Zone("Cafe", outer->sceneObject(), AmbientSoundPoint::ZoneType::Sphere);
     inner->transform().SetPosition({20, 0, 0});
     inner->SwitchingDistance = 5.0f;
     PlaceHero({0, 0, 0});

@@ -116,7 +116,7 @@ TEST_F(MusicTest, LaterCopyDestroysItselfAndVolumeFollowsMusicWithItsFactor) {
     BackgroundMusic* music = MakePlayer({});
     EXPECT_FLOAT_EQ(music->GetAudioSource()->volume, 0.8f); // at creation the factor is not applied
     BackgroundMusic* copy = MakePlayer({});
-    EXPECT_TRUE(copy->gameObject()->IsDestroying());
+    EXPECT_TRUE(copy->sceneObject()->IsDestroying());
     EXPECT_EQ(BackgroundMusic::instance(), music);
 
     sound().SetMusicValue(0.6f);

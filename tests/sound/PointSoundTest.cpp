@@ -78,14 +78,14 @@ TEST_F(PointSoundTest, OneShotsStartAtTheManagerVolumeAndAreSilentWhilePaused) {
     EXPECT_FLOAT_EQ(history.back().volume, 0.5f * 0.8f);
     int copies3D = 0;
     for (auto* s : Playing())
-        copies3D += PoolManager::Instance().PrefabOf(s->gameObject())->name() == kSound3D;
+        copies3D += PoolManager::Instance().PrefabOf(s->sceneObject())->name() == kSound3D;
     EXPECT_EQ(copies3D, 1);
 }
 
 TEST_F(PointSoundTest, SoundObjectGoesBackAfterItsClipAndAReuseIsNotCutOff) {
     auto& pool = PoolManager::Instance();
     manager->PlaySoundAtPoint({}, Clip("Long", 1.0f), 1.0f);
-    SceneObject* object = Playing()[0]->gameObject();
+    SceneObject* object = Playing()[0]->sceneObject();
     // Returned early by someone else and taken again for a fresh one-shot of 2 s.
     sky::Time::SetTimeScale(1.0f);
     Steps(10);
@@ -147,7 +147,7 @@ TEST_F(PointSoundTest, OneRowCategoryAlwaysPlaysThatRow) {
 }
 
 TEST_F(PointSoundTest, InstanceWithoutManagerLogsAndAnswersNone) {
-    sky::Destroy(manager->gameObject());
+    sky::Destroy(manager->sceneObject());
     engine.Frame(0.02f);
     sky::LogCapture log;
     EXPECT_EQ(PointSoundManager::Instance(), nullptr);

@@ -55,7 +55,7 @@ TEST_F(SoundTest, MenuMusicPlayerOutlivesTheMenuAloneAndTheGameKeepsIt) {
     engine.Frame(0.02f);
     EXPECT_EQ(BackgroundMusic::instance(), music);
     EXPECT_EQ(engine.FindObjectByName("Menu"), nullptr);
-    EXPECT_FALSE(music->gameObject()->IsDestroying());
+    EXPECT_FALSE(music->sceneObject()->IsDestroying());
 }
 
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(SoundTest, TypeOutsideTheChannelsUsesTheSoundVolumeAndSubscribesNothing) 
 TEST_F(SoundTest, SourceBinderFollowsItsChannelAndMusicVolume) {
     sound().SetMusicValue(0.5f);
     auto* source = Source("Engine");
-    auto* controller = source->gameObject()->AddComponent<BaseSoundController>();
+    auto* controller = source->sceneObject()->AddComponent<BaseSoundController>();
     // Authored values are in place before the object wakes in a scene; here the defaults apply.
     EXPECT_FLOAT_EQ(source->volume, 1.0f);
     sound().SetSoundValue(0.8f);

@@ -16,7 +16,7 @@ protected:
     }
     // A group rectangle with its lower-left corner at the screen origin.
     SceneObject* Group(Vector2 size) {
-        return Place("group", canvasObject, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, size})->gameObject();
+        return Place("group", canvasObject, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, size})->sceneObject();
     }
     std::vector<RectTransform*> Children(SceneObject* parent, const std::vector<Vector2>& sizes) {
         std::vector<RectTransform*> out;
@@ -71,7 +71,7 @@ TEST_F(LayoutTest, HorizontalGroupPlacesChildrenByAlignmentExpansionAndControl) 
         auto kids = Children(group, {{50, 20}, {30, 20}, {40, 40}});
         const float preferred[] = {50, 30, 40};
         for (int i = 0; i < 3; ++i) {
-            auto* e = kids[i]->gameObject()->AddComponent<LayoutElement>();
+            auto* e = kids[i]->sceneObject()->AddComponent<LayoutElement>();
             e->preferredWidth = preferred[i];
             if (i == 1) e->flexibleWidth = 1;
         }
@@ -96,8 +96,8 @@ TEST_F(LayoutTest, VerticalGroupSkipsInactiveAndIgnoredChildren) {
     layout->childForceExpandHeight = false;
     layout->childForceExpandWidth = false;
     auto kids = Children(group, {{100, 50}, {100, 40}, {100, 30}, {100, 20}});
-    kids[1]->gameObject()->SetActive(false);
-    kids[2]->gameObject()->AddComponent<LayoutElement>()->ignoreLayout = true;
+    kids[1]->sceneObject()->SetActive(false);
+    kids[2]->sceneObject()->AddComponent<LayoutElement>()->ignoreLayout = true;
     Frames();
     EXPECT_NEAR(kids[0]->screenRect().y, 250.0f, 1e-3f);
     EXPECT_NEAR(kids[3]->screenRect().y, 225.0f, 1e-3f) << "placed right under the first";
@@ -142,7 +142,7 @@ TEST_F(LayoutTest, ContentSizeFitterGrowsWithTheGroupsContent) {
 TEST_F(LayoutTest, AspectRatioFitterFitsOrEnvelopsItsParent) {
     auto* parent = Group(Vector2(400, 200));
     auto* rt = Place("picture", parent, {});
-    auto* fitter = rt->gameObject()->AddComponent<AspectRatioFitter>();
+    auto* fitter = rt->sceneObject()->AddComponent<AspectRatioFitter>();
     fitter->aspectRatio = 1.0f;
     fitter->aspectMode = AspectRatioFitter::AspectMode::FitInParent;
     Frames();

@@ -17,11 +17,11 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         auto* rt = PlaceImage("panel", canvasObject, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-        panel = PanelAnimation::AddTo(rt->gameObject());
-        button = rt->gameObject()->AddComponent<Button>();
+        panel = PanelAnimation::AddTo(rt->sceneObject());
+        button = rt->sceneObject()->AddComponent<Button>();
         button->onClick.AddListener([this] { ++clicks; });
-        animator = rt->gameObject()->GetComponent<Animator>();
-        group = rt->gameObject()->GetComponent<CanvasGroup>();
+        animator = rt->sceneObject()->GetComponent<Animator>();
+        group = rt->sceneObject()->GetComponent<CanvasGroup>();
     }
     PanelAnimation* panel = nullptr;
     Button* button = nullptr;

@@ -42,7 +42,7 @@ protected:
     // A 100 x 50 button centred at (200, 150) canvas units: screen (300..500, 250..350) at scale 2.
     Button* MakeButton(SceneObject* parent, int* clicks) {
         auto* rt = PlaceImage("button", parent, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 150}, {100, 50}});
-        auto* b = rt->gameObject()->AddComponent<Button>();
+        auto* b = rt->sceneObject()->AddComponent<Button>();
         b->onClick.AddListener([clicks] { ++*clicks; });
         return b;
     }
@@ -75,7 +75,7 @@ TEST_F(PointerEventsTest, CanvasGroupsDecideWhetherAnOverlayBlocksTheTap) {
     auto* button = MakeButton(canvasObject, &clicks);
     // A full-screen overlay drawn above the button.
     auto* overlay = PlaceImage("overlay", canvasObject, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    auto* group = overlay->gameObject()->AddComponent<CanvasGroup>();
+    auto* group = overlay->sceneObject()->AddComponent<CanvasGroup>();
 
     Tap(Vector2(400, 300));
     EXPECT_EQ(clicks, 0) << "the overlay takes the tap";
@@ -85,7 +85,7 @@ TEST_F(PointerEventsTest, CanvasGroupsDecideWhetherAnOverlayBlocksTheTap) {
     EXPECT_EQ(clicks, 1) << "an overlay that lets pointers through";
 
     // A group over the button that forbids interaction keeps it from clicking, from taps and from code.
-    auto* buttonGroup = button->gameObject()->AddComponent<CanvasGroup>();
+    auto* buttonGroup = button->sceneObject()->AddComponent<CanvasGroup>();
     buttonGroup->interactable = false;
     Tap(Vector2(400, 300));
     button->Press();
@@ -94,7 +94,7 @@ TEST_F(PointerEventsTest, CanvasGroupsDecideWhetherAnOverlayBlocksTheTap) {
 
 TEST_F(PointerEventsTest, DragDeliversBeginDragAndEndWithTheFrameDeltas) {
     auto* rt = PlaceImage("pad", canvasObject, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    auto* rec = rt->gameObject()->AddComponent<Recorder>();
+    auto* rec = rt->sceneObject()->AddComponent<Recorder>();
 
     Press(Vector2(100, 100));
     MoveTo(Vector2(105, 100)); // under the drag threshold
@@ -117,13 +117,13 @@ TEST_F(PointerEventsTest, DragDeliversBeginDragAndEndWithTheFrameDeltas) {
 
 TEST_F(PointerEventsTest, DraggingAScrollViewCancelsTheClickOfTheButtonUnderTheFinger) {
     auto* view = PlaceImage("view", canvasObject, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-    auto* content = Place("content", view->gameObject(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    auto* scroll = view->sceneObject()->AddComponent<ScrollRect>();
+    auto* content = Place("content", view->sceneObject(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     scroll->content = content;
     scroll->movementType = ScrollRect::MovementType::Unrestricted;
     scroll->inertia = false;
     int clicks = 0;
-    MakeButton(content->gameObject(), &clicks);
+    MakeButton(content->sceneObject(), &clicks);
 
     Press(Vector2(400, 300));
     MoveTo(Vector2(400, 360));
@@ -141,25 +141,25 @@ TEST_F(PointerEventsTest, LaterSiblingsAndHigherCanvasesAreHitFirst) {
     auto& events = EventSystem::current();
     auto hits = events.RaycastAll(Vector2(300, 300));
     ASSERT_EQ(hits.size(), 2u);
-    EXPECT_EQ(hits[0].gameObject, above->gameObject());
-    EXPECT_EQ(hits[1].gameObject, below->gameObject());
-    EXPECT_EQ(events.RaycastAll(Vector2(300, 300), above->gameObject()).front().gameObject,
-              below->gameObject());
+    EXPECT_EQ(hits[0].sceneObject, above->sceneObject());
+    EXPECT_EQ(hits[1].sceneObject, below->sceneObject());
+    EXPECT_EQ(events.RaycastAll(Vector2(300, 300), above->sceneObject()).front().sceneObject,
+              below->sceneObject());
 
     // A canvas made earlier with a higher order draws over this one.
     canvas->sortingOrder = 0;
     auto* hud = SceneObject::Create("Hud");
     hud->AddComponent<Canvas>()->sortingOrder = 5;
     auto* top = PlaceImage("top", hud, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400}});
-    EXPECT_EQ(events.RaycastAll(Vector2(300, 300)).front().gameObject, top->gameObject());
+    EXPECT_EQ(events.RaycastAll(Vector2(300, 300)).front().sceneObject, top->sceneObject());
     hud->GetComponent<Canvas>()->sortingOrder = -1;
-    EXPECT_EQ(events.RaycastAll(Vector2(300, 300)).front().gameObject, above->gameObject());
+    EXPECT_EQ(events.RaycastAll(Vector2(300, 300)).front().sceneObject, above->sceneObject());
 }
 
 TEST_F(PointerEventsTest, MasksClipHitsAndInactiveOrNonTargetGraphicsAreSkipped) {
     auto* viewport = Place("viewport", canvasObject, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100}});
-    viewport->gameObject()->AddComponent<RectMask>();
-    auto* item = PlaceImage("item", viewport->gameObject(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 100}});
+    viewport->sceneObject()->AddComponent<RectMask>();
+    auto* item = PlaceImage("item", viewport->sceneObject(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 100}});
     auto& events = EventSystem::current();
     EXPECT_EQ(events.RaycastAll(Vector2(100, 100)).size(), 1u);
     EXPECT_TRUE(events.RaycastAll(Vector2(300, 100)).empty()) << "outside the mask";
@@ -167,14 +167,14 @@ TEST_F(PointerEventsTest, MasksClipHitsAndInactiveOrNonTargetGraphicsAreSkipped)
     item->GetComponent<Image>()->raycastTarget = false;
     EXPECT_TRUE(events.RaycastAll(Vector2(100, 100)).empty());
     item->GetComponent<Image>()->raycastTarget = true;
-    item->gameObject()->SetActive(false);
+    item->sceneObject()->SetActive(false);
     EXPECT_TRUE(events.RaycastAll(Vector2(100, 100)).empty());
 }
 
 TEST_F(PointerEventsTest, MouseHoverEntersAndExitsAndPressingSelects) {
     int clicks = 0;
     auto* button = MakeButton(canvasObject, &clicks);
-    auto* rec = button->gameObject()->AddComponent<Recorder>();
+    auto* rec = button->sceneObject()->AddComponent<Recorder>();
     auto& events = EventSystem::current();
 
     Input::InjectMousePosition(Vector2(400, 300));
@@ -182,7 +182,7 @@ TEST_F(PointerEventsTest, MouseHoverEntersAndExitsAndPressingSelects) {
     EXPECT_TRUE(button->isPointerInside());
     Input::InjectMouseButton(0, true);
     Frames();
-    EXPECT_EQ(events.currentSelectedGameObject(), button->gameObject());
+    EXPECT_EQ(events.currentSelectedGameObject(), button->sceneObject());
     Input::InjectMouseButton(0, false);
     Frames();
     EXPECT_EQ(clicks, 1);
@@ -208,7 +208,7 @@ TEST_F(PointerEventsTest, TwoFingersPressTwoButtonsIndependently) {
     Frames();
     auto* finger1 = EventSystem::current().GetPointerData(1);
     ASSERT_NE(finger1, nullptr);
-    EXPECT_EQ(finger1->pointerPress.Get(), second->gameObject());
+    EXPECT_EQ(finger1->pointerPress.Get(), second->sceneObject());
     Input::InjectTouchUp(1);
     Frames();
     EXPECT_EQ(right, 1);
@@ -221,10 +221,10 @@ TEST_F(PointerEventsTest, TwoFingersPressTwoButtonsIndependently) {
 
 TEST_F(PointerEventsTest, AHandlerThatDestroysItsObjectOnDownLeavesNothingDangling) {
     struct SelfDestroying : Component, IPointerDownHandler {
-        void OnPointerDown(PointerEventData&) override { Destroy(gameObject()); }
+        void OnPointerDown(PointerEventData&) override { Destroy(sceneObject()); }
     };
     auto* rt = PlaceImage("doomed", canvasObject, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    rt->gameObject()->AddComponent<SelfDestroying>();
+    rt->sceneObject()->AddComponent<SelfDestroying>();
     Press(Vector2(400, 300));
     MoveTo(Vector2(450, 300));
     Release();

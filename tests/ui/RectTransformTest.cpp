@@ -56,7 +56,7 @@ TEST_F(RectTransformTest, WiderScreenKeepsAnchorsToItsEdges) {
 
 TEST_F(RectTransformTest, NestedRectsFollowTheirParentsSize) {
     auto* panel = Place("panel", canvasObject, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}});
-    auto* child = Place("child", panel->gameObject(), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-5, 0}, {20, 20}});
+    auto* child = Place("child", panel->sceneObject(), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-5, 0}, {20, 20}});
     Screen::SetResolution(800, 600);
     ExpectRect(child->screenRect(), Rect(275, 140, 20, 20), "before the parent grows");
     panel->SetSizeDelta(Vector2(300, 100));
@@ -67,9 +67,9 @@ TEST_F(RectTransformTest, NestedRectsFollowTheirParentsSize) {
 TEST_F(RectTransformTest, MovingTheTransformByHandMovesTheAnchoredPosition) {
     Screen::SetResolution(800, 600);
     auto* panel = Place("panel", canvasObject, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 200}});
-    auto* child = Place("child", panel->gameObject(), {{0, 0}, {0, 0}, {0.5f, 0.5f}, {50, 50}, {20, 20}});
-    Vector3 local = child->gameObject()->transform().localPosition();
-    child->gameObject()->transform().SetLocalPosition(local + Vector3(10, -5, 0));
+    auto* child = Place("child", panel->sceneObject(), {{0, 0}, {0, 0}, {0.5f, 0.5f}, {50, 50}, {20, 20}});
+    Vector3 local = child->sceneObject()->transform().localPosition();
+    child->sceneObject()->transform().SetLocalPosition(local + Vector3(10, -5, 0));
     EXPECT_EQ(child->anchoredPosition(), Vector2(60, 45));
     // The hand-set offset survives a change of the parent's size.
     panel->SetSizeDelta(Vector2(400, 400));
@@ -94,7 +94,7 @@ TEST_F(RectTransformTest, OffsetsAndEdgeInsets) {
 TEST_F(RectTransformTest, RotatedRectConvertsScreenPointsInItsOwnSpace) {
     Screen::SetResolution(800, 600);
     auto* rt = Place("diamond", canvasObject, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {400, 300}, {100, 100}});
-    rt->gameObject()->transform().SetLocalEulerAngles(Vector3(0, 0, 45));
+    rt->sceneObject()->transform().SetLocalEulerAngles(Vector3(0, 0, 45));
     Vector2 local;
     ASSERT_TRUE(rt->ScreenPointToLocalPoint(Vector2(400, 300 + 70.71068f), local));
     EXPECT_NEAR(local.x, 50.0f, 1e-2f); // straight up on screen is the local diagonal
@@ -109,7 +109,7 @@ TEST_F(RectTransformTest, RotatedRectConvertsScreenPointsInItsOwnSpace) {
 
 TEST_F(RectTransformTest, RectSeenEdgeOnHasNoLocalPoint) {
     auto* rt = Place("edge", canvasObject, {});
-    rt->gameObject()->transform().SetLocalEulerAngles(Vector3(0, 90, 0));
+    rt->sceneObject()->transform().SetLocalEulerAngles(Vector3(0, 90, 0));
     Vector2 local;
     EXPECT_FALSE(rt->ScreenPointToLocalPoint(Vector2(800, 600), local));
     EXPECT_FALSE(rt->ContainsScreenPoint(Vector2(800, 600)));

@@ -35,7 +35,7 @@ inline RectTransform* Place(const std::string& name, SceneObject* parent, const 
 // A rectangle with an image, so it takes pointers.
 inline RectTransform* PlaceImage(const std::string& name, SceneObject* parent, const Placement& p) {
     auto* rt = Place(name, parent, p);
-    rt->gameObject()->AddComponent<Image>();
+    rt->sceneObject()->AddComponent<Image>();
     return rt;
 }
 
@@ -46,8 +46,8 @@ protected:
         Screen::SetResolution(1600, 1200);
         canvasObject = SceneObject::Create("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();
-        auto* scaler = canvasObject->AddComponent<CanvasScaler>();
-        scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        auto* scaler = canvasObject->AddComponent<CanvasScale>();
+        scaler->uiScaleMode = CanvasScale::ScaleMode::ScaleWithScreenSize;
         scaler->referenceResolution = Vector2(800.0f, 600.0f);
         scaler->matchWidthOrHeight = 0.0f;
     }

@@ -16,7 +16,7 @@ namespace {
 class WidgetsTest : public UITest {};
 
 TEST_F(WidgetsTest, SliderNotifiesCodeChangesButNotSetsWithoutNotify) {
-    auto* slider = Place("slider", canvasObject, {})->gameObject()->AddComponent<Slider>();
+    auto* slider = Place("slider", canvasObject, {})->sceneObject()->AddComponent<Slider>();
     slider->SetMaxValue(10);
     slider->SetWholeNumbers(true);
     std::vector<float> changes;
@@ -52,8 +52,8 @@ TEST_F(WidgetsTest, SliderNotifiesCodeChangesButNotSetsWithoutNotify) {
 TEST_F(WidgetsTest, SliderFollowsThePointerAlongItsTrack) {
     // Track 200 x 20 units from (100, 100): screen x 200..600 at scale 2.
     auto* track = PlaceImage("slider", canvasObject, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 20}});
-    auto* slider = track->gameObject()->AddComponent<Slider>();
-    auto* fill = Place("fill", track->gameObject(), {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
+    auto* slider = track->sceneObject()->AddComponent<Slider>();
+    auto* fill = Place("fill", track->sceneObject(), {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
     slider->fillRect = fill;
     slider->SetMaxValue(10);
 
@@ -72,13 +72,13 @@ TEST_F(WidgetsTest, SliderFollowsThePointerAlongItsTrack) {
 }
 
 TEST_F(WidgetsTest, ToggleGroupKeepsOneToggleOn) {
-    auto* groupObject = Place("group", canvasObject, {})->gameObject();
+    auto* groupObject = Place("group", canvasObject, {})->sceneObject();
     auto* group = groupObject->AddComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;
     for (int i = 0; i < 3; ++i) {
         auto* rt = PlaceImage("toggle" + std::to_string(i), groupObject,
                               {{0, 0}, {0, 0}, {0, 0}, {i * 100.0f, 0}, {100, 100}});
-        auto* t = rt->gameObject()->AddComponent<Toggle>();
+        auto* t = rt->sceneObject()->AddComponent<Toggle>();
         t->SetGroup(group);
         toggles.push_back(t);
     }
@@ -113,10 +113,10 @@ TEST_F(WidgetsTest, ButtonBindingsReachNamedOperations) {
     };
     auto* shop = SceneObject::Create("shop")->AddComponent<Shop>();
     auto* presser = SceneObject::Create("presser")->AddComponent<ButtonHandler>("Jump");
-    auto* button = PlaceImage("button", canvasObject, {})->gameObject()->AddComponent<Button>();
+    auto* button = PlaceImage("button", canvasObject, {})->sceneObject()->AddComponent<Button>();
     int listened = 0;
-    button->onClick.Bind(shop->gameObject(), "Buy", std::any(7));
-    button->onClick.Bind(presser->gameObject(), "SetDownState");
+    button->onClick.Bind(shop->sceneObject(), "Buy", std::any(7));
+    button->onClick.Bind(presser->sceneObject(), "SetDownState");
     button->onClick.AddListener([&] { ++listened; });
 
     Tap(Vector2(800, 600));
@@ -130,7 +130,7 @@ TEST_F(WidgetsTest, ButtonBindingsReachNamedOperations) {
 
     LogCapture log;
     button->SetInteractable(true);
-    button->onClick.Bind(shop->gameObject(), "Sell");
+    button->onClick.Bind(shop->sceneObject(), "Sell");
     button->Press();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No operation Sell on shop for an interface event"));
     EXPECT_EQ(shop->bought, (std::vector<int>{7, 7}));
@@ -143,12 +143,12 @@ protected:
         UITest::SetUp();
         auto* viewport =
             PlaceImage("viewport", canvasObject, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {300, 200}});
-        viewport->gameObject()->AddComponent<RectMask>();
-        content = Place("content", viewport->gameObject(), {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {900, 0}});
+        viewport->sceneObject()->AddComponent<RectMask>();
+        content = Place("content", viewport->sceneObject(), {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {900, 0}});
         for (int i = 0; i < 3; ++i)
-            PlaceImage("page" + std::to_string(i), content->gameObject(),
+            PlaceImage("page" + std::to_string(i), content->sceneObject(),
                        {{0, 0}, {0, 1}, {0, 0.5f}, {i * 300.0f, 0}, {300, 0}});
-        snap = viewport->gameObject()->AddComponent<ScrollSnap>();
+        snap = viewport->sceneObject()->AddComponent<ScrollSnap>();
         snap->content = content;
         snap->onPageChanged.AddListener([this](int page) { reported.push_back(page); });
     }
@@ -206,8 +206,8 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         auto* view = PlaceImage("view", canvasObject, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {300, 200}});
-        content = Place("content", view->gameObject(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 600}});
-        scroll = view->gameObject()->AddComponent<ScrollRect>();
+        content = Place("content", view->sceneObject(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 600}});
+        scroll = view->sceneObject()->AddComponent<ScrollRect>();
         scroll->content = content;
         scroll->horizontal = false;
         scroll->inertia = false;

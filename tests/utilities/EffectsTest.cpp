@@ -11,7 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/ParticleSystem.h"
-#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/RenderState.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ TEST_F(EffectsTest, DelayedDisableObjectCountsDownFromEachActivation) {
 
 TEST_F(EffectsTest, EmitOnEnableFollowsTheComponentsEnabledState) {
     auto* p = Particles("sparks");
-    auto* c = p->gameObject()->AddComponent<EmitOnEnable>();
+    auto* c = p->sceneObject()->AddComponent<EmitOnEnable>();
     EXPECT_TRUE(p->isEmitting());
     c->SetEnabled(false);
     EXPECT_FALSE(p->isEmitting());
@@ -89,8 +89,8 @@ TEST_F(EffectsTest, EmitOnEnableFollowsTheComponentsEnabledState) {
 TEST_F(EffectsTest, FadeOutParticlesStopsEmittingAfterDelayPlusProgressAndKeepsParticles) {
     auto* p = Particles("smoke");
     p->rateOverTime = 20.0f;
-    Authored<FadeOutParticles>(p->gameObject())->DelayBeforeFade = 2.0f;
-    p->gameObject()->SetActive(true);
+    Authored<FadeOutParticles>(p->sceneObject())->DelayBeforeFade = 2.0f;
+    p->sceneObject()->SetActive(true);
     Frames(11); // 2.75 s
     EXPECT_TRUE(p->isEmitting());
     Frames(2); // 3.25 s
@@ -103,8 +103,8 @@ TEST_F(EffectsTest, FadeOutParticlesStopsEmittingAfterDelayPlusProgressAndKeepsP
 
 TEST_F(EffectsTest, UnscaledTimeParticleKeepsMovingWhilePausedAndOthersFreeze) {
     auto* moving = Particles("ui-sparkle");
-    auto* child = Particles("ui-sparkle-child", moving->gameObject());
-    moving->gameObject()->AddComponent<UnscaledTimeParticle>();
+    auto* child = Particles("ui-sparkle-child", moving->sceneObject());
+    moving->sceneObject()->AddComponent<UnscaledTimeParticle>();
     auto* frozen = Particles("world-smoke");
     for (auto* p : {moving, child, frozen})
         p->Play(false);
@@ -128,7 +128,7 @@ TEST_F(EffectsTest, SkyboxRotateTurnsTheSkyWithGameTime) {
     sky::SceneObject::Create("sky")->AddComponent<SkyboxRotate>();
     Frames(1); // no sky material yet: nothing to turn
     auto material = sky::Material::Create("Unlit/Color");
-    sky::RenderSettings::SetSkybox(material);
+    sky::RenderState::SetSkybox(material);
     Frames(8);
     // Set in the physics step, so it follows the time of the last step.
     EXPECT_NEAR(material->GetFloat("_Rotation"), sky::Time::fixedTime() * 0.35f, 1e-4f);
@@ -155,7 +155,7 @@ TEST_F(EffectsTest, TriggerableVFXStartsStoppedAndPlaysItsListOnRequest) {
     EXPECT_TRUE(a->isEmitting());
     EXPECT_TRUE(b->isEmitting());
 
-    sky::Destroy(vfx->gameObject());
+    sky::Destroy(vfx->sceneObject());
     Frames(1);
     EXPECT_FALSE(a->isEmitting());
     EXPECT_FALSE(b->isEmitting());

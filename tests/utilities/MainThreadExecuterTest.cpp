@@ -112,7 +112,7 @@ TEST_F(MainThreadExecuterTest, SecondExecuterDestroysItselfAndTheFirstSurvivesSc
     sky::Engine::RegisterScene("ExecuterTestEmpty", [] {});
     sky::Engine engine;
     auto* first = MakeExecuter("first");
-    sky::Ref<sky::SceneObject> second = MakeExecuter("second")->gameObject();
+    sky::Ref<sky::SceneObject> second = MakeExecuter("second")->sceneObject();
     engine.Frame(0.02f);
     EXPECT_FALSE(second);
     engine.LoadScene("ExecuterTestEmpty");

@@ -274,7 +274,7 @@ TEST(GameManagerTest, InstanceIsTheRegisteredOrFirstFoundManager) {
     auto* first = sky::SceneObject::Create("gm1")->AddComponent<GameManager>();
     auto* second = sky::SceneObject::Create("gm2")->AddComponent<GameManager>();
     EXPECT_EQ(GameManager::Instance(), first);
-    sky::Destroy(first->gameObject());
+    sky::Destroy(first->sceneObject());
     engine.Frame(0.02f);
     EXPECT_EQ(GameManager::Instance(), second);
 }
@@ -297,12 +297,12 @@ TEST(SingletonTest, MadeOnFirstAskKeptAcrossLoadsAndGoneAfterDestruction) {
     sky::Engine engine;
     AudioHub* hub = AudioHub::Instance();
     ASSERT_NE(hub, nullptr);
-    EXPECT_EQ(hub->gameObject()->name(), "(singleton) AudioHub");
+    EXPECT_EQ(hub->sceneObject()->name(), "(singleton) AudioHub");
     EXPECT_EQ(AudioHub::Instance(), hub);
 
     // A later copy destroys itself without ending the registered one.
     sky::Ref<sky::SceneObject> copy =
-        sky::SceneObject::Create("copy")->AddComponent<AudioHub>()->gameObject();
+        sky::SceneObject::Create("copy")->AddComponent<AudioHub>()->sceneObject();
     engine.Frame(0.02f);
     EXPECT_FALSE(copy);
     EXPECT_EQ(AudioHub::Instance(), hub);
@@ -311,7 +311,7 @@ TEST(SingletonTest, MadeOnFirstAskKeptAcrossLoadsAndGoneAfterDestruction) {
     EXPECT_EQ(AudioHub::Instance(), hub);
     EXPECT_EQ(AudioHub::created, 2);
 
-    sky::Destroy(hub->gameObject());
+    sky::Destroy(hub->sceneObject());
     engine.Frame(0.02f);
     EXPECT_EQ(AudioHub::Instance(), nullptr);
     EXPECT_FALSE(AudioHub::InstanceExists());
@@ -324,7 +324,7 @@ TEST(SingletonTest, MadeFromTheTemplateNamedAfterTheType) {
     Radio* radio = Radio::Instance();
     ASSERT_NE(radio, nullptr);
     EXPECT_EQ(radio->gain, 0.25f);
-    EXPECT_EQ(radio->gameObject()->name(), "(singleton) Radio");
+    EXPECT_EQ(radio->sceneObject()->name(), "(singleton) Radio");
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace sky {
 
 class Material;
 
-class RenderSettings {
+class RenderState {
 public:
     static bool fog();
     static void SetFog(bool on);
@@ -30,7 +30,7 @@ public:
 
 // Graphics quality levels by index and name. Ten levels exist unless content names others; the game
 // uses levels 6 to 9 ("Low", "Mid", "High", "Ultra"). Each engine starts at the last level.
-class QualitySettings {
+class QualityLevels {
 public:
     static const std::vector<std::string>& names();
     // Replaces the level names (at least one); the current level is clamped into the new range.

@@ -11,7 +11,7 @@ namespace sky {
 
 class Camera;
 
-class ScreenCapture {
+class FrameCapture {
 public:
     // The screen at `superSize` times its size (below 1 counts as 1). Nothing without a main camera.
     static std::optional<RenderTexture> CaptureScreenshotAsTexture(int superSize = 1);

@@ -1,4 +1,4 @@
-#include "platform/graphics/ScreenCapture.h"
+#include "platform/graphics/FrameCapture.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -120,17 +120,17 @@ private:
     std::vector<float> m_depth;
 };
 
-void ScreenCapture::RenderCamera(const Camera& camera, RenderTexture& target) {
+void FrameCapture::RenderCamera(const Camera& camera, RenderTexture& target) {
     target.AllocatePixels();
     SoftwareRenderer r(camera, target);
     r.Clear();
     for (Renderer* rend : FindObjectsOfType<Renderer>()) {
-        if (!rend->enabled() || !(camera.cullingMask & (1 << rend->gameObject()->layer()))) continue;
+        if (!rend->enabled() || !(camera.cullingMask & (1 << rend->sceneObject()->layer()))) continue;
         r.DrawBox(rend->bounds(), rend->displayColor());
     }
 }
 
-std::optional<RenderTexture> ScreenCapture::CaptureScreenshotAsTexture(int superSize) {
+std::optional<RenderTexture> FrameCapture::CaptureScreenshotAsTexture(int superSize) {
     Camera* cam = Camera::main();
     if (!cam) return std::nullopt;
     int scale = std::max(1, superSize);
@@ -141,7 +141,7 @@ std::optional<RenderTexture> ScreenCapture::CaptureScreenshotAsTexture(int super
     return shown;
 }
 
-bool ScreenCapture::CaptureScreenshot(const std::string& path, int superSize) {
+bool FrameCapture::CaptureScreenshot(const std::string& path, int superSize) {
     auto image = CaptureScreenshotAsTexture(superSize);
     if (!image) {
         Log::Error("No camera to take a screenshot with: " + path);

@@ -1,4 +1,4 @@
-#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/RenderState.h"
 
 #include "platform/graphics/Material.h"
 
@@ -13,65 +13,65 @@ GraphicsState& S() {
 }
 } // namespace
 
-bool RenderSettings::fog() {
+bool RenderState::fog() {
     return S().fog;
 }
-void RenderSettings::SetFog(bool on) {
+void RenderState::SetFog(bool on) {
     S().fog = on;
 }
-FogMode RenderSettings::fogMode() {
+FogMode RenderState::fogMode() {
     return S().fogMode;
 }
-void RenderSettings::SetFogMode(FogMode mode) {
+void RenderState::SetFogMode(FogMode mode) {
     S().fogMode = mode;
 }
-Color RenderSettings::fogColor() {
+Color RenderState::fogColor() {
     return S().fogColor;
 }
-void RenderSettings::SetFogColor(const Color& c) {
+void RenderState::SetFogColor(const Color& c) {
     S().fogColor = c;
 }
-float RenderSettings::fogStartDistance() {
+float RenderState::fogStartDistance() {
     return S().fogStartDistance;
 }
-void RenderSettings::SetFogStartDistance(float d) {
+void RenderState::SetFogStartDistance(float d) {
     S().fogStartDistance = d;
 }
-float RenderSettings::fogEndDistance() {
+float RenderState::fogEndDistance() {
     return S().fogEndDistance;
 }
-void RenderSettings::SetFogEndDistance(float d) {
+void RenderState::SetFogEndDistance(float d) {
     S().fogEndDistance = d;
 }
-float RenderSettings::fogDensity() {
+float RenderState::fogDensity() {
     return S().fogDensity;
 }
-void RenderSettings::SetFogDensity(float d) {
+void RenderState::SetFogDensity(float d) {
     S().fogDensity = d;
 }
-std::shared_ptr<Material> RenderSettings::skybox() {
+std::shared_ptr<Material> RenderState::skybox() {
     return S().skybox;
 }
-void RenderSettings::SetSkybox(std::shared_ptr<Material> m) {
+void RenderState::SetSkybox(std::shared_ptr<Material> m) {
     S().skybox = std::move(m);
 }
 
-const std::vector<std::string>& QualitySettings::names() {
+const std::vector<std::string>& QualityLevels::names() {
     return S().qualityNames;
 }
 
-void QualitySettings::SetNames(std::vector<std::string> names) {
+void QualityLevels::SetNames(std::vector<std::string> names) {
     if (names.empty()) throw std::invalid_argument("At least one quality level is needed");
     auto& s = S();
     s.qualityNames = std::move(names);
     s.qualityLevel = std::min(s.qualityLevel, static_cast<int>(s.qualityNames.size()) - 1);
 }
 
-int QualitySettings::GetQualityLevel() {
+int QualityLevels::GetQualityLevel() {
     return S().qualityLevel;
 }
 
-void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/) {
+void QualityLevels::SetQualityLevel(int index, bool /*applyExpensiveChanges*/) {
     auto& s = S();
     int clamped = std::clamp(index, 0, static_cast<int>(s.qualityNames.size()) - 1);
     if (clamped == s.qualityLevel) return;
@@ -79,7 +79,7 @@ void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/)
     s.qualityChanged.Invoke(clamped);
 }
 
-bool QualitySettings::SetQualityLevel(const std::string& name, bool applyExpensiveChanges) {
+bool QualityLevels::SetQualityLevel(const std::string& name, bool applyExpensiveChanges) {
     const auto& n = S().qualityNames;
     auto it = std::find(n.begin(), n.end(), name);
     if (it == n.end()) return false;
@@ -87,12 +87,12 @@ bool QualitySettings::SetQualityLevel(const std::string& name, bool applyExpensi
     return true;
 }
 
-std::string QualitySettings::currentName() {
+std::string QualityLevels::currentName() {
     auto& s = S();
     return s.qualityNames[s.qualityLevel];
 }
 
-Event<int>& QualitySettings::levelChanged() {
+Event<int>& QualityLevels::levelChanged() {
     return S().qualityChanged;
 }
 
