@@ -477,9 +477,8 @@ void Engine::Run(float seconds, float frameDelta) {
 RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     if (!routine.valid() || !owner) return {};
     if (!owner->sceneObject() || !owner->sceneObject()->activeInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the game object '" +
-                   (owner->sceneObject() ? owner->sceneObject()->name() : std::string("?")) +
-                   "' is inactive!");
+        Log::Error("A routine can't start on the inactive object '" +
+                   (owner->sceneObject() ? owner->sceneObject()->name() : std::string("?")) + "'.");
         return {};
     }
     auto e = std::make_unique<RoutineEntry>();
@@ -678,8 +677,8 @@ void Engine::RunInvokes() {
                 Log::Exception(ex.what());
             }
         } else if (!e->owner->CallHandler(e->name)) {
-            Log::Error("Trying to Invoke method: " + e->owner->name() + "." + e->name +
-                       " couldn't be called.");
+            Log::Error("No handler named '" + e->name + "' on '" + e->owner->name() +
+                       "' for a delayed call.");
         }
     }
     m_invokes.erase(std::remove_if(m_invokes.begin(), m_invokes.end(),
