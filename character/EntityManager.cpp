@@ -123,7 +123,6 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, const 
         }
     }
     if (now < it->lastAlarm + CallOverallReloadTime) return;
-    size_t index = static_cast<size_t>(it - overallCallers.begin());
     auto* factions = FactionsManager::Find();
     for (BaseStatusNPC* npc : FindAllClosestNPCs(position, range, true)) {
         if (npc == disturber) continue;
@@ -133,12 +132,9 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, const 
             factions->GetRelations(npc->Faction, victim->Faction) == Relations::Friendly)
             npc->OnStatusAlarm(disturber);
     }
-    // Reactions may have added callers; find this one again by its slot.
-    if (index < overallCallers.size() && overallCallers[index].who.Get() == disturber)
-        overallCallers[index].lastAlarm = now;
-    else
-        for (auto& c : overallCallers)
-            if (c.who.Get() == disturber) c.lastAlarm = now;
+    // Reactions may have added or dropped callers, so the iterator is stale: look the disturber up again.
+    for (auto& c : overallCallers)
+        if (c.who.Get() == disturber) c.lastAlarm = now;
 }
 
 void EntityManager::SingleAlarm(HitEntity* disturber, HitEntity* victim) {
