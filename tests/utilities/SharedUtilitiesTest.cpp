@@ -115,7 +115,9 @@ protected:
     std::string InDir(const std::string& file) const { return (dir / file).string(); }
 
     sky::Engine engine;
-    std::filesystem::path dir = std::filesystem::path(SKYLINE_TEST_TMP) / "utilities-shots";
+    // One folder per test: CTest runs the tests of this suite in parallel processes.
+    std::filesystem::path dir = std::filesystem::path(SKYLINE_TEST_TMP) / "utilities-shots" /
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
 
 TEST_F(ScreenshotTest, FileNamedAfterSizeAndLocalTimeOnTheTwelveHourClock) {
