@@ -5,6 +5,7 @@
 #include "content/controls/ControlsLayout.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
+#include "content/ui/GameInterface.h"
 #include "controls/InputManager.h"
 #include "controls/ThirdPersonInput.h"
 #include "foundation/QualityManager.h"
@@ -37,10 +38,12 @@ CONTENT_REGISTER {
 
         content::BuildCity();
 
-        // The on-screen controls live at "UI/Canvas/Game".
+        // The on-screen controls live at "UI/Canvas/Game"; the interface root's panels lie above them.
         auto* ui = content::InactiveRoot("UI");
-        auto* gameCanvas = sky::RectTransform::Create("Game", content::Canvas(ui))->sceneObject();
+        auto* uiCanvas = content::Canvas(ui);
+        auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
         content::BuildControls(gameCanvas);
+        content::BuildGameInterface(uiCanvas);
         ui->SetActive(true);
     });
 }
