@@ -62,7 +62,8 @@ void UIGame::Complete(bool won, int starsCount) {
     PlayAudioOn(panel);
     if (!won) return;
 
-    if (auto* stars = panel ? panel->GetComponent<WinnerStarsController>() : nullptr) stars->SetStarts(starsCount);
+    if (auto* stars = panel ? panel->GetComponent<WinnerStarsController>() : nullptr)
+        stars->SetStarts(starsCount);
     StoreWin(starsCount);
 }
 

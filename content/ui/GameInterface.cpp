@@ -61,6 +61,8 @@ Game::UI::UniversalYesNoPanel* BuildConfirmationDialog(sky::SceneObject* canvas)
     dialog->MessageText = Label("MessageText", dialogContent, "");
     auto* yes = BoundButton("YesButton", dialogContent, "YES", dialogObject, "YesClick");
     auto* no = BoundButton("NoButton", dialogContent, "NO", dialogObject, "NoClick");
+    yes->GetComponent<sky::RectTransform>()->SetAnchoredPosition({-250.0f, -200.0f});
+    no->GetComponent<sky::RectTransform>()->SetAnchoredPosition({250.0f, -200.0f});
     no->sceneObject()->AddComponent<BackButton>();
     dialog->YesButton = yes;
     dialog->m_MasterBackground = yes->GetComponent<sky::Image>();
