@@ -91,23 +91,18 @@ std::string Key(int level, const char* param) {
     return LevelsProfile::GetLevelId(level, param);
 }
 
+void StoreAvailable(int level, int stars) {
+    LevelInfo info;
+    info.SetIsAvailable(true);
+    info.SetStarsCount(stars);
+    LevelsProfile::SetLevelInfo(level, info);
+}
+
 TEST_P(LevelResultTest, RecordsTheBestStarsAndUnlocksTheNextLevel) {
     const ResultCase& c = GetParam();
     MApplication::SetCurrentLevel(3);
-    if (c.storedStars)
-        LevelsProfile::SetLevelInfo(3, [&] {
-            LevelInfo info;
-            info.SetIsAvailable(true);
-            info.SetStarsCount(*c.storedStars);
-            return info;
-        }());
-    if (c.nextStoredStars)
-        LevelsProfile::SetLevelInfo(4, [&] {
-            LevelInfo info;
-            info.SetIsAvailable(true);
-            info.SetStarsCount(*c.nextStoredStars);
-            return info;
-        }());
+    if (c.storedStars) StoreAvailable(3, *c.storedStars);
+    if (c.nextStoredStars) StoreAvailable(4, *c.nextStoredStars);
 
     c.won ? ui->Win() : ui->Loose();
     EXPECT_TRUE(UIGame::IsCompleted());
