@@ -9,7 +9,14 @@
 
 namespace {
 
-class GameSceneTest : public FrontendTest {};
+class GameSceneTest : public FrontendTest {
+protected:
+    // The counters outlive scene loads; this test's manager must not be taken for the next test's.
+    void TearDown() override {
+        if (auto* counters = PlayerInfoManager::Instance()) engine->DestroyImmediate(counters->sceneObject());
+        FrontendTest::TearDown();
+    }
+};
 
 // The game scene's interface: the root with its panels, the dialog and the log, and the counters written
 // back as the pause panel opens.
