@@ -88,7 +88,7 @@ void InGameLogManager::RegisterNewMessage(MessageType messageType, const std::st
 void InGameLogManager::Update() {
     if (!StartTextPosition || !StartTextPosition->sceneObject()->activeInHierarchy()) return;
     if (!m_messageStack.empty() && sky::Time::time() > m_lastMessageShowedTime + StartedShowTime) ShowNext();
-    if (MaxMessageCount >= 0 && static_cast<int>(m_showedMessage.size()) >= MaxMessageCount)
+    if (!m_showedMessage.empty() && static_cast<int>(m_showedMessage.size()) >= MaxMessageCount)
         RemoveMessageImmediate(m_showedMessage.front().Get());
 }
 
