@@ -88,8 +88,12 @@ void InGameLogManager::RegisterNewMessage(MessageType messageType, const std::st
 void InGameLogManager::Update() {
     if (!StartTextPosition || !StartTextPosition->sceneObject()->activeInHierarchy()) return;
     if (!m_messageStack.empty() && sky::Time::time() > m_lastMessageShowedTime + StartedShowTime) ShowNext();
-    if (!m_showedMessage.empty() && static_cast<int>(m_showedMessage.size()) >= MaxMessageCount)
-        RemoveMessageImmediate(m_showedMessage.front().Get());
+    if (!m_showedMessage.empty() && static_cast<int>(m_showedMessage.size()) >= MaxMessageCount) {
+        if (sky::Text* oldest = m_showedMessage.front().Get())
+            RemoveMessageImmediate(oldest);
+        else
+            m_showedMessage.erase(m_showedMessage.begin()); // destroyed with its pool
+    }
 }
 
 void InGameLogManager::ShowNext() {
