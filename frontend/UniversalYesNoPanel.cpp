@@ -53,14 +53,23 @@ void UniversalYesNoPanel::DisplayOffer(const std::optional<std::string>& header,
 }
 
 void UniversalYesNoPanel::YesClick() {
-    // Taken out first: the action may show another offer, which replaces the answers while this one runs.
-    if (auto action = std::move(currentYesAction)) action();
-    HidePanel();
+    Answer(std::move(currentYesAction));
 }
 
 void UniversalYesNoPanel::NoClick() {
-    if (auto action = std::move(currentNoAction)) action();
-    HidePanel();
+    Answer(std::move(currentNoAction));
+}
+
+void UniversalYesNoPanel::Answer(std::function<void()> action) {
+    // The action is taken out first: it may show another offer, which replaces the answers while this one
+    // runs. It may also load a scene at once (called outside a frame), destroying this dialog.
+    sky::Ref<UniversalYesNoPanel> self(this);
+    const bool frozen = timeWasFrozen;
+    if (action) action();
+    if (self)
+        HidePanel();
+    else if (frozen)
+        GameplayUtils::ResumeGame();
 }
 
 void UniversalYesNoPanel::HidePanel() {

@@ -53,6 +53,8 @@ public:
     bool TimeWasFrozen() const { return timeWasFrozen; }
 
 private:
+    void Answer(std::function<void()> action);
+
     static inline SceneInstance<UniversalYesNoPanel> s_instance;
     std::function<void()> currentYesAction, currentNoAction;
     bool m_shown = false;

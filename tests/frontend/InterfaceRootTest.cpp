@@ -167,6 +167,15 @@ TEST_F(InterfaceRootTest, ExitAsksFirstThenRaisesItsEventAndLoadsTheMenu) {
     EXPECT_EQ(UIGame::Instance(), nullptr);
 }
 
+TEST_F(InterfaceRootTest, ExitAnsweredFromOutsideAFrameLoadsTheMenuAtOnceAndResumes) {
+    BaseProfile::StoreValue(true, "PerformanceDetected");
+    ui->ExitInMenu();
+    dialog->YesClick(); // the load happens inside this call and takes the dialog with it
+    EXPECT_EQ(engine->activeScene().name, "Menu");
+    EXPECT_FALSE(GameplayUtils::OnPause());
+    EXPECT_FALSE(SoundManager::instance().GameSoundMuted());
+}
+
 TEST_F(InterfaceRootTest, ExitAnsweredNoStaysAndResumes) {
     int exits = 0;
     ui->OnExitInMenu.Add([&] { ++exits; });
