@@ -3,6 +3,7 @@
 #include "character/HitEntity.h"
 #include "city/BaseNPC.h"
 #include "city/SmartHumanoidController.h"
+#include "city/TrafficManager.h"
 #include "content/Content.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
@@ -235,6 +236,7 @@ SceneObject* BuildCity(SceneObject* root) {
         for (int iz = 0; iz < Plan::BlocksPerSide; ++iz)
             if (!IsLake(ix, iz)) AddBlock(blocks, ix, iz);
     AddRespawners(root);
+    AddTraffic(root);
 
     // The stash starts after the build, so the list is complete by then.
     auto* stash = SceneObject::Create("StashManager", root)->AddComponent<StashManager>();
@@ -254,6 +256,13 @@ CityCounts CountCity() {
     if (StashManager* stash = StashManager::Instance()) {
         counts.stashedObjects = stash->ManagedObjectsCount();
         counts.liveStashedObjects = stash->LiveObjectsCount();
+    }
+    if (TrafficManager* traffic = TrafficManager::Find()) {
+        for (const auto& [sector, points] : traffic->sectorToRoadPoints)
+            counts.roadPoints += static_cast<int>(points.size());
+        for (const auto& [sector, points] : traffic->sectorToSidewalkPoints)
+            counts.sidewalkPoints += static_cast<int>(points.size());
+        counts.pedestrianMixSectors = static_cast<int>(traffic->sectorToPedestrianDestribution.size());
     }
     return counts;
 }
