@@ -192,4 +192,16 @@ TEST_F(LaneTest, PointsAreFiledBySectorAndTheClosestIsFoundInOrder) {
     EXPECT_EQ(TrafficManager::BestDestinationPoint(*m.map, alone), nullptr);
 }
 
+TEST_F(LaneTest, MissingMapsAreReportedAtTheDeferredSetUpAndFindNothing) {
+    LogCapture log;
+    engine.Run(TrafficManager::DeferredInitDelay + 0.1f, 0.1f);
+    EXPECT_TRUE(traffic->Awaked());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Missing SerializedMapForVehicle"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Missing SerializedMapForPedestrian"));
+    EXPECT_TRUE(traffic->sectorToRoadPoints.empty());
+    EXPECT_EQ(traffic->FindClosestRoadPointFullSearch({}), nullptr);
+    EXPECT_EQ(traffic->FindClosestPedestrianPointFullSearch({}), nullptr);
+    EXPECT_EQ(traffic->FindClosestPedestrianPoint({}), nullptr);
+}
+
 } // namespace
