@@ -5,6 +5,7 @@
 #include "city/Node.h"
 #include "foundation/PoolManager.h"
 #include "foundation/SectorManager.h"
+#include "foundation/TemplatePrototype.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -41,12 +42,6 @@ const RoadMapPoint* Closest(const RoadMap* map, const sky::Vector3& position) {
         }
     }
     return best;
-}
-
-bool CarriesBaseNPC(const std::string& templateName) {
-    sky::Template* t = sky::Engine::Get().FindTemplate(templateName);
-    sky::SceneObject* prototype = t ? t->Prototype() : nullptr;
-    return prototype && prototype->GetComponent<BaseNPC>();
 }
 
 } // namespace
@@ -231,7 +226,7 @@ void TrafficManager::InitDistribution() {
         CivilianWeightObject* marker = ref.Get();
         if (!marker || !marker->Distribution) continue;
         for (const auto& chance : marker->Distribution->Chances) {
-            if (!CarriesBaseNPC(chance.Prefab))
+            if (!TemplateComponent<BaseNPC>(chance.Prefab))
                 sky::Log::Error(fmt::format("Civilian weight object '{0}': prefab '{1}' has no BaseNPC",
                                             marker->name(), chance.Prefab));
             else

@@ -209,14 +209,17 @@ CONTENT_REGISTER {
                                   [](SceneObject& o) { o.AddComponent<SimpleHumanoidController>(); });
     sky::Engine::RegisterTemplate(CityTemplates::SmartController,
                                   [](SceneObject& o) { o.AddComponent<SmartHumanoidController>(); });
-    sky::Engine::RegisterTemplate(CityTemplates::Guard, [](SceneObject& o) {
-        auto* npc = o.AddComponent<BaseNPC>();
-        npc->Controllers = {{BaseNPC::NPCControllerType::Simple, CityTemplates::SimpleController},
-                            {BaseNPC::NPCControllerType::Smart, CityTemplates::SmartController}};
-        SceneObject* body = SceneObject::Create("Body", &o);
-        body->SetLayer(Layer("Character"));
-        body->AddComponent<HitEntity>()->Faction = Faction::Gang;
-    });
+    sky::Engine::RegisterTemplate(CityTemplates::Guard,
+                                  [](SceneObject& o) { BuildCityNpc(o, Faction::Gang); });
+}
+
+void BuildCityNpc(SceneObject& o, Faction faction) {
+    auto* npc = o.AddComponent<BaseNPC>();
+    npc->Controllers = {{BaseNPC::NPCControllerType::Simple, CityTemplates::SimpleController},
+                        {BaseNPC::NPCControllerType::Smart, CityTemplates::SmartController}};
+    SceneObject* body = SceneObject::Create("Body", &o);
+    body->SetLayer(Layer("Character"));
+    body->AddComponent<HitEntity>()->Faction = faction;
 }
 
 SceneObject* BuildCity(SceneObject* root) {

@@ -4,6 +4,7 @@
 // stream it around the camera. Later layers (lanes, sidewalks, garages, metro stations) hang off the
 // same plan.
 
+#include "city/Faction.h"
 #include "platform/core/Math.h"
 
 #include <memory>
@@ -40,6 +41,9 @@ inline constexpr const char* SmartController = "City.SmartController";
 inline constexpr const char* Collectible[3] = {"City.Collectible.Velmora", "City.Collectible.Tendrel",
                                                "City.Collectible.Quorlet"};
 } // namespace CityTemplates
+
+// Fills a city NPC template: the NPC shell with its quiet and combat controllers, and a body of `faction`.
+void BuildCityNpc(sky::SceneObject& o, Faction faction);
 
 // The city's lane graphs: the authored node containers and the road map assets the build bakes from them.
 namespace CityRoadMaps {

@@ -2,11 +2,8 @@
 // (the baker splits the 100 m blocks between them); the sidewalk nodes ring every block, with crossings
 // to the neighbouring blocks' corners at each crossroad.
 
-#include "character/HitEntity.h"
-#include "city/BaseNPC.h"
 #include "city/CivilianWeightObject.h"
 #include "city/DummyDriver.h"
-#include "city/Faction.h"
 #include "city/Node.h"
 #include "city/RoadMap.h"
 #include "city/TrafficManager.h"
@@ -14,7 +11,6 @@
 #include "content/Content.h"
 #include "content/city/CityBuilder.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/LayerMask.h"
 
 #include <string>
 
@@ -147,22 +143,11 @@ void AddWeightMarkers(SceneObject* parent) {
     }
 }
 
-void RegisterCivilian(const char* name) {
-    sky::Engine::RegisterTemplate(name, [](SceneObject& o) {
-        auto* npc = o.AddComponent<BaseNPC>();
-        npc->Controllers = {{BaseNPC::NPCControllerType::Simple, CityTemplates::SimpleController},
-                            {BaseNPC::NPCControllerType::Smart, CityTemplates::SmartController}};
-        SceneObject* body = SceneObject::Create("Body", &o);
-        body->SetLayer(sky::LayerMask::NameToLayer("Character"));
-        body->AddComponent<HitEntity>()->Faction = Faction::Civilian;
-    });
-}
-
 } // namespace
 
 CONTENT_REGISTER {
     for (const char* civilian : {Civilian::Office, Civilian::Tourist, Civilian::Jogger, Civilian::Elder})
-        RegisterCivilian(civilian);
+        sky::Engine::RegisterTemplate(civilian, [](SceneObject& o) { BuildCityNpc(o, Faction::Civilian); });
     sky::Engine::RegisterTemplate(DefaultDriverTemplate,
                                   [](SceneObject& o) { o.AddComponent<DummyDriver>(); });
 }
