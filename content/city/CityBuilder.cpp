@@ -3,6 +3,7 @@
 #include "character/HitEntity.h"
 #include "city/BaseNPC.h"
 #include "city/SmartHumanoidController.h"
+#include "city/TrafficManager.h"
 #include "content/Content.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
@@ -211,14 +212,17 @@ CONTENT_REGISTER {
                                   [](SceneObject& o) { o.AddComponent<SimpleHumanoidController>(); });
     sky::Engine::RegisterTemplate(CityTemplates::SmartController,
                                   [](SceneObject& o) { o.AddComponent<SmartHumanoidController>(); });
-    sky::Engine::RegisterTemplate(CityTemplates::Guard, [](SceneObject& o) {
-        auto* npc = o.AddComponent<BaseNPC>();
-        npc->Controllers = {{BaseNPC::NPCControllerType::Simple, CityTemplates::SimpleController},
-                            {BaseNPC::NPCControllerType::Smart, CityTemplates::SmartController}};
-        SceneObject* body = SceneObject::Create("Body", &o);
-        body->SetLayer(Layer("Character"));
-        body->AddComponent<HitEntity>()->Faction = Faction::Gang;
-    });
+    sky::Engine::RegisterTemplate(CityTemplates::Guard,
+                                  [](SceneObject& o) { BuildCityNpc(o, Faction::Gang); });
+}
+
+void BuildCityNpc(SceneObject& o, Faction faction) {
+    auto* npc = o.AddComponent<BaseNPC>();
+    npc->Controllers = {{BaseNPC::NPCControllerType::Simple, CityTemplates::SimpleController},
+                        {BaseNPC::NPCControllerType::Smart, CityTemplates::SmartController}};
+    SceneObject* body = SceneObject::Create("Body", &o);
+    body->SetLayer(Layer("Character"));
+    body->AddComponent<HitEntity>()->Faction = faction;
 }
 
 SceneObject* BuildCity(SceneObject* root) {
@@ -238,6 +242,7 @@ SceneObject* BuildCity(SceneObject* root) {
         for (int iz = 0; iz < Plan::BlocksPerSide; ++iz)
             if (!IsLake(ix, iz)) AddBlock(blocks, ix, iz);
     AddRespawners(root);
+    AddTraffic(root);
 
     // The stash starts after the build, so the list is complete by then.
     auto* stash = SceneObject::Create("StashManager", root)->AddComponent<StashManager>();
@@ -257,6 +262,13 @@ CityCounts CountCity() {
     if (StashManager* stash = StashManager::Instance()) {
         counts.stashedObjects = stash->ManagedObjectsCount();
         counts.liveStashedObjects = stash->LiveObjectsCount();
+    }
+    if (TrafficManager* traffic = TrafficManager::Find()) {
+        for (const auto& [sector, points] : traffic->sectorToRoadPoints)
+            counts.roadPoints += static_cast<int>(points.size());
+        for (const auto& [sector, points] : traffic->sectorToSidewalkPoints)
+            counts.sidewalkPoints += static_cast<int>(points.size());
+        counts.pedestrianMixSectors = static_cast<int>(traffic->sectorToPedestrianDestribution.size());
     }
     return counts;
 }
