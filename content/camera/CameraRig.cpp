@@ -18,6 +18,7 @@
 #include "camera/ThirdPersonConfig.h"
 #include "camera/UnderwaterEffect.h"
 #include "camera/VehicleCameraMode.h"
+#include "character/Tweener.h"
 #include "content/scenes/SceneKit.h"
 #include "controls/InputManager.h"
 #include "controls/ThirdPersonInput.h"
@@ -78,6 +79,7 @@ SceneObject* BuildCameraRig(SceneObject* target) {
     SceneObject* input = SceneObject::Create("CameraInput", rig);
     input->AddComponent<InputManager>();
     input->AddComponent<ThirdPersonInput>();
+    SceneObject::Create("Tweener", rig)->AddComponent<Tweener>();
 
     // The director registers the modes beside its own object, so they come first.
     auto* thirdPerson = AddMode<ThirdPersonCameraMode, ThirdPersonConfig>(rig, "ThirdPerson");

@@ -1,7 +1,7 @@
 #pragma once
-// The game's camera rig "GameCamera": the input slots, one child object per camera mode with its tuning,
-// the camera object with the collision test, the director and the cross-hatch image effect, the effect host
-// with the hero's shakes and kicks, and the underwater view.
+// The game's camera rig "GameCamera": the input slots, the tween runner, one child object per camera mode
+// with its tuning, the camera object with the collision test, the director and the cross-hatch image effect,
+// the effect host with the hero's shakes and kicks, and the underwater view.
 
 namespace sky {
 class SceneObject;

@@ -10,7 +10,9 @@
 #include "character/PlayerInteractionsManager.h"
 #include "character/PlayerManager.h"
 #include "character/TargetManager.h"
+#include "character/Tweener.h"
 #include "city/FactionsManager.h"
+#include "city/TrafficManager.h"
 #include "combat/HitEffects.h"
 #include "controls/InputManager.h"
 #include "foundation/BackgroundMusic.h"
@@ -138,6 +140,7 @@ std::vector<ManagerPresence> GameManagers() {
         {"EffectManager", [] { return EffectManager::Instance(); }},
         {"UnderwaterEffect", [] { return UnderwaterEffect::Instance(); }},
         {"InputManager", [] { return InputManager::Instance(); }},
+        {"Tweener", [] { return Tweener::Instance(); }},
         {"PlayerInfoManager", [] { return PlayerInfoManager::Instance(); }},
         {"LevelManager", [] { return &LevelManager::Instance(); }},
         {"GameEventManager", [] { return &GameEventManager::Instance(); }},
@@ -156,6 +159,7 @@ std::vector<ManagerPresence> GameManagers() {
         {"PoolManager", [] { return &PoolManager::Instance(); }},
         {"SectorManager", [] { return &SectorManager::Instance(); }},
         {"StashManager", [] { return StashManager::Instance(); }},
+        {"TrafficManager", [] { return TrafficManager::Find(); }},
         {"PickUpManager", [] { return &PickUpManager::Instance(); }},
         {"CollectionPickUpsManager", [] { return CollectionPickUpsManager::Instance(); }},
         {"PointSoundManager", [] { return PointSoundManager::Instance(); }},
