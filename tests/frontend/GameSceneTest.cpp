@@ -9,21 +9,15 @@
 
 namespace {
 
-class GameSceneTest : public FrontendTest {
-protected:
-    // The counters outlive scene loads; this test's manager must not be taken for the next test's.
-    void TearDown() override {
-        if (auto* counters = PlayerInfoManager::Instance()) engine->DestroyImmediate(counters->sceneObject());
-        FrontendTest::TearDown();
-    }
-};
+class GameInterfaceTest : public FrontendTest {};
 
 // The game scene's interface: the root with its panels, the dialog and the log, and the counters written
 // back as the pause panel opens.
-TEST_F(GameSceneTest, PausingThroughTheInterfaceWritesTheCountersBack) {
-    auto* counters = sky::SceneObject::Create("PlayerInfoManager")->AddComponent<PlayerInfoManager>();
+TEST_F(GameInterfaceTest, PausingThroughTheInterfaceWritesTheCountersBack) {
     engine->LoadScene("Game");
     Frames(5);
+    auto* counters = PlayerInfoManager::Instance();
+    ASSERT_NE(counters, nullptr);
     auto* ui = Game::UI::UIGame::Instance();
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(Game::UI::UniversalYesNoPanel::Instance(), nullptr);
