@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Application.h"
+#include "platform/navigation/NavigationSurface.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 #include <fmt/format.h>
@@ -73,6 +74,9 @@ int Session::Run() {
         content::CityCounts city = content::CountCity();
         fmt::print("active sectors: {}\nstashed objects: {} ({} live)\n", city.activeSectors,
                    city.stashedObjects, city.liveStashedObjects);
+        if (auto* nav = sky::FindObjectOfType<sky::NavigationSurface>())
+            fmt::print("navigation mesh: {} tiles, {} polygons, baked in {:.2f} s\n", nav->report().tiles,
+                       nav->report().polygons, nav->report().seconds);
     }
     return code;
 }

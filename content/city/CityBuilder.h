@@ -5,6 +5,7 @@
 // same plan.
 
 #include "platform/core/Math.h"
+#include "platform/navigation/NavigationWorld.h"
 
 namespace sky {
 class SceneObject;
@@ -41,6 +42,10 @@ inline constexpr const char* Collectible[3] = {"City.Collectible.Velmora", "City
 // sector grid, the stash, the pick-up and collectible managers, and a pool manager unless one is
 // registered. The main camera may come before or after; the sectors follow it from their first update.
 sky::SceneObject* BuildCity(sky::SceneObject* root = nullptr);
+
+// How the game scene bakes the city's navigation mesh (a walker of the city's people, cells coarse enough
+// for a bake of the whole city in a few seconds).
+sky::NavigationBakeSettings CityNavigationSettings();
 
 // What `skyline run` reports about the streamed city; zeros while no city is loaded.
 struct CityCounts {

@@ -11,6 +11,7 @@
 #include "foundation/WaitingPanelController.h"
 #include "platform/core/Engine.h"
 #include "platform/graphics/Camera.h"
+#include "platform/navigation/NavigationSurface.h"
 
 CONTENT_REGISTER {
     sky::Engine::RegisterScene("Game", [] {
@@ -36,6 +37,9 @@ CONTENT_REGISTER {
         camera->SetActive(true);
 
         content::BuildCity();
+        // The navigation mesh of the city, baked as the scene starts.
+        sky::SceneObject::Create("Navigation")->AddComponent<sky::NavigationSurface>()->settings =
+            content::CityNavigationSettings();
 
         // The on-screen controls live at "UI/Canvas/Game".
         auto* ui = content::InactiveRoot("UI");
