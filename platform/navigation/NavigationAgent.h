@@ -22,6 +22,7 @@ public:
     float acceleration = 8.0f;   // m/s²
     float angularSpeed = 120.0f; // degrees per second, when it turns its object
     float stoppingDistance = 0.0f;
+    // The walker's size: how far round its object the mesh is looked for (the mesh is baked for one size).
     float radius = 0.5f;
     float height = 2.0f;
     float baseOffset = 0.0f; // object's height above the mesh

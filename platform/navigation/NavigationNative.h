@@ -153,6 +153,7 @@ struct ObstacleNative {
     Vector3 center{0.0f}, half{0.0f};
     float yaw = 0.0f;
     bool registered = false;
+    bool warnedWide = false;
 };
 
 } // namespace sky

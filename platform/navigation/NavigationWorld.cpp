@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace sky {
@@ -89,6 +90,7 @@ struct NavigationWorld::Impl {
     std::vector<unsigned char> straightFlags;
     std::vector<dtPolyRef> straightRefs;
     bool warnedFull = false;
+    bool carvedThisFrame = false; // tiles rebuilt since the agents last looked: whole paths are checked
 
     Impl() {
         std::fill(std::begin(costs), std::end(costs), 1.0f);
@@ -319,7 +321,8 @@ struct NavigationWorld::Impl {
         }
         if (n.hasPath) {
             dtQueryFilter f = Filter(a.areaMask);
-            if (!n.corridor.isValid(kCorridorLookAhead, query, &f)) Place(a, n.position);
+            const int ahead = carvedThisFrame ? n.corridor.getPathCount() : kCorridorLookAhead;
+            if (!n.corridor.isValid(ahead, query, &f)) Place(a, n.position);
         }
     }
 
@@ -611,6 +614,7 @@ struct NavigationWorld::Impl {
 
     // Queues a tile cache request, draining the queue first when it is full.
     template <class Fn> dtStatus Request(Fn&& fn) {
+        carvedThisFrame = true;
         dtStatus st = fn();
         for (int i = 0; i < kMaxCarvingSteps && (st & DT_BUFFER_TOO_SMALL); ++i) {
             bool upToDate = false;
@@ -628,7 +632,8 @@ struct NavigationWorld::Impl {
     }
 
     // One obstacle cuts at most a few tile layers; a wider one leaves the rest of it uncut.
-    void WarnIfTooWide(const Shape& s, float r, float h) {
+    void WarnIfTooWide(ObstacleNative& n, const Shape& s, float r, float h) {
+        if (n.warnedWide) return;
         float yaw = glm::radians(s.yaw);
         float c = std::fabs(std::cos(yaw)), sn = std::fabs(std::sin(yaw));
         Vector3 half = s.kind == NavigationObstacle::Shape::Box
@@ -640,7 +645,8 @@ struct NavigationWorld::Impl {
         dtCompressedTileRef touched[32];
         int count = 0;
         cache->queryTiles(Ptr(bmin), Ptr(bmax), touched, &count, 32);
-        if (count > DT_MAX_TOUCHED_TILES)
+        n.warnedWide = count > DT_MAX_TOUCHED_TILES;
+        if (n.warnedWide)
             Log::Warning(fmt::format(
                 "Navigation: an obstacle {0:.1f} m across spans {1} tile layers; only {2} of them "
                 "are cut",
@@ -650,7 +656,7 @@ struct NavigationWorld::Impl {
     void Carve(ObstacleNative& n, const Shape& s) {
         // Widened by the walker's radius, and reaching down a walker's height: nobody walks under it.
         const float r = layout.agentRadius, h = layout.agentHeight;
-        WarnIfTooWide(s, r, h);
+        WarnIfTooWide(n, s, r, h);
         dtObstacleRef ref = 0;
         dtStatus st;
         if (s.kind == NavigationObstacle::Shape::Box) {
@@ -855,13 +861,6 @@ bool NavigationWorld::Bake(const NavigationBakeSettings& settings, const void* o
     return true;
 }
 
-void NavigationWorld::UpdateCarving() {
-    if (!m->cache) return;
-    for (auto* o : m->obstacles)
-        m->UpdateObstacle(*o, 0.0f);
-    m->UpdateCarving();
-}
-
 void NavigationWorld::AfterUpdate(float dt) {
     if (!m->mesh) {
         for (auto* a : m->agents) {
@@ -878,6 +877,7 @@ void NavigationWorld::AfterUpdate(float dt) {
     m->UpdateCarving();
     for (auto* a : m->agents)
         m->Sync(*a);
+    m->carvedThisFrame = false;
     int budget = kPlansPerFrame;
     for (auto* a : m->agents)
         if (a->m->pending && a->m->placed && budget > 0) {

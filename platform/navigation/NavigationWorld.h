@@ -59,9 +59,6 @@ public:
     // Bumped whenever the mesh is replaced or dropped.
     uint32_t meshVersion() const;
 
-    // Applies pending obstacle changes to the mesh now (the frame does it after the updates).
-    void UpdateCarving();
-
     float areaCost(int area) const;
     void SetAreaCost(int area, float cost);
 
