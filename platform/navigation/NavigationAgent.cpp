@@ -1,7 +1,6 @@
 #include "platform/navigation/NavigationAgent.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavigationNative.h"
@@ -34,7 +33,7 @@ void NavigationAgent::OnDisable() {
 
 bool NavigationAgent::SetDestination(const Vector3& target) {
     if (auto* w = World(); w && m->registered) return nav::SetDestination(*w, *this, target);
-    Log::Error(fmt::format("{0}: SetDestination needs an active agent on the navigation mesh", name()));
+    nav::LogOffMesh(*this, "SetDestination");
     return false;
 }
 
@@ -44,7 +43,7 @@ Vector3 NavigationAgent::destination() const {
 
 bool NavigationAgent::SetPath(const NavigationPath& path) {
     if (auto* w = World(); w && m->registered) return nav::SetPath(*w, *this, path);
-    Log::Error(fmt::format("{0}: SetPath needs an active agent on the navigation mesh", name()));
+    nav::LogOffMesh(*this, "SetPath");
     return false;
 }
 

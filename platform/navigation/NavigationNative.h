@@ -110,6 +110,9 @@ struct BuiltLayer {
 // Builds every tile on `threads` workers; layers come back in tile order. Frees nothing it returns.
 std::vector<BuiltLayer> BuildTiles(const BakeInput& input, const BakeLayout& layout, int threads);
 
+// The error of an agent asked to plan while off the mesh or switched off.
+void LogOffMesh(const NavigationAgent& a, const char* operation);
+
 // Agent operations that need the mesh (NavigationWorld.cpp).
 bool SetDestination(NavigationWorld& w, NavigationAgent& a, const Vector3& target);
 bool SetPath(NavigationWorld& w, NavigationAgent& a, const NavigationPath& path);

@@ -510,8 +510,7 @@ struct NavigationWorld::Impl {
 
     bool SetDestination(NavigationAgent& a, const Vector3& target) {
         if (!Ready(a)) {
-            Log::Error(
-                fmt::format("{0}: SetDestination needs an active agent on the navigation mesh", a.name()));
+            LogOffMesh(a, "SetDestination");
             return false;
         }
         AgentNative& n = *a.m;
@@ -532,7 +531,7 @@ struct NavigationWorld::Impl {
 
     bool SetPath(NavigationAgent& a, const NavigationPath& path) {
         if (!Ready(a)) {
-            Log::Error(fmt::format("{0}: SetPath needs an active agent on the navigation mesh", a.name()));
+            LogOffMesh(a, "SetPath");
             return false;
         }
         if (path.status == NavigationPathStatus::Invalid || path.corners.empty()) return false;
@@ -939,6 +938,10 @@ void NavigationWorld::RemoveObstacle(NavigationObstacle* obstacle) {
 // ---------------------------------------------------------------- agent operations
 
 namespace nav {
+
+void LogOffMesh(const NavigationAgent& a, const char* operation) {
+    Log::Error(fmt::format("{0}: {1} needs an active agent on the navigation mesh", a.name(), operation));
+}
 
 bool SetDestination(NavigationWorld& w, NavigationAgent& a, const Vector3& target) {
     return w.impl().SetDestination(a, target);
