@@ -74,6 +74,8 @@ int Session::Run() {
         content::CityCounts city = content::CountCity();
         fmt::print("active sectors: {}\nstashed objects: {} ({} live)\n", city.activeSectors,
                    city.stashedObjects, city.liveStashedObjects);
+        fmt::print("lane points: {} road, {} sidewalk; pedestrian mixes in {} sectors\n", city.roadPoints,
+                   city.sidewalkPoints, city.pedestrianMixSectors);
         if (auto* nav = sky::FindObjectOfType<sky::NavigationSurface>())
             fmt::print("navigation mesh: {} tiles, {} polygons, baked in {:.2f} s\n", nav->report().tiles,
                        nav->report().polygons, nav->report().seconds);
