@@ -11,6 +11,7 @@
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
 #include "platform/core/Engine.h"
+#include "platform/navigation/NavigationSurface.h"
 
 CONTENT_REGISTER {
     sky::Engine::RegisterScene("Game", [] {
@@ -32,6 +33,9 @@ CONTENT_REGISTER {
         content::BuildCameraRig(heroStart);
 
         content::BuildCity();
+        // The navigation mesh of the city, baked as the scene starts.
+        sky::SceneObject::Create("Navigation")->AddComponent<sky::NavigationSurface>()->settings =
+            content::CityNavigationSettings();
 
         // The on-screen controls live at "UI/Canvas/Game"; the interface root's panels lie above them.
         auto* ui = content::InactiveRoot("UI");
