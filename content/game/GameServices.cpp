@@ -28,7 +28,11 @@
 #include "frontend/InGameLogManager.h"
 #include "frontend/UIGame.h"
 #include "frontend/UniversalYesNoPanel.h"
+#include "items/ItemsManager.h"
 #include "items/PickUpManager.h"
+#include "items/SalesManager.h"
+#include "items/ShopManager.h"
+#include "items/StuffManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/LayerMask.h"
@@ -163,6 +167,10 @@ std::vector<ManagerPresence> GameManagers() {
         {"StashManager", [] { return StashManager::Instance(); }},
         {"TrafficManager", [] { return TrafficManager::Find(); }},
         {"PickUpManager", [] { return &PickUpManager::Instance(); }},
+        {"ItemsManager", [] { return ItemsManager::Instance(); }},
+        {"SalesManager", [] { return SalesManager::Instance(); }},
+        {"StuffManager", [] { return StuffManager::Instance(); }},
+        {"ShopManager", [] { return ShopManager::Instance(); }},
         {"CollectionPickUpsManager", [] { return CollectionPickUpsManager::Instance(); }},
         {"PointSoundManager", [] { return PointSoundManager::Instance(); }},
         {"RadioManager", [] { return RadioManager::Instance(); }},

@@ -5,6 +5,7 @@
 #include "content/city/CityBuilder.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
+#include "content/items/ItemCatalogue.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
 #include "content/ui/GameInterface.h"
@@ -44,5 +45,7 @@ CONTENT_REGISTER {
         content::BuildControls(gameCanvas);
         content::BuildGameInterface(uiCanvas);
         ui->SetActive(true);
+        // The item catalogue and the shop's economy; the powers' buttons are the controls'.
+        content::BuildShop(gameCanvas);
     });
 }
