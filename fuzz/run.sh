@@ -15,8 +15,9 @@ fi
 
 data="$root/content/data"
 # Each stored value of the real profile is a seed of the JSON readers too.
-values="$build/seeds/profile-values"
-rm -rf "$values" && mkdir -p "$values"
+mkdir -p "$build"
+values="$(mktemp -d "$build/profile-values.XXXXXX")"
+trap 'rm -rf "$values"' EXIT
 n=0
 while IFS=$'\t' read -r _ value; do
     n=$((n + 1))
