@@ -102,10 +102,13 @@ void AddLake(SceneObject* city) {
     const float floor = -7.0f;
     SceneObject* lake = SceneObject::Create("Lake", city);
     StaticBox("LakeBed", lake, c + Vector3(0, floor - 1, 0), {inner, 2, inner}, "Terrain");
+    // The volume's origin lies at the surface: the water sensors read the surface height there.
     const float depth = Plan::WaterSurface - floor;
     SceneObject* water =
-        StaticBox("Water", lake, c + Vector3(0, floor + depth / 2, 0), {inner, depth, inner}, "Water");
-    water->GetComponent<sky::BoxCollider>()->SetTrigger(true);
+        StaticBox("Water", lake, c + Vector3(0, Plan::WaterSurface, 0), {inner, depth, inner}, "Water");
+    auto* volume = water->GetComponent<sky::BoxCollider>();
+    volume->SetCenter({0, -depth / 2, 0});
+    volume->SetTrigger(true);
 }
 
 // ---------------------------------------------------------------- blocks
