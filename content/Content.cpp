@@ -17,9 +17,7 @@ int AddRegistration(std::function<void()> fn) {
 }
 
 void RegisterAll() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // Registering again puts back authored scenes and templates that a test replaced with its own.
     for (auto& fn : Registrations())
         fn();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Authored content registers its scenes and templates through CONTENT_REGISTER in its own file;
-// RegisterAll runs every registration once.
+// RegisterAll runs every registration (again on each call: registering is idempotent).
 
 #include <functional>
 
