@@ -17,7 +17,7 @@ int AddRegistration(std::function<void()> fn) {
 }
 
 void RegisterAll() {
-    // Registering again puts back authored scenes and templates that a test replaced with its own.
+    // Every call registers again, so authored content replaces whatever a test registered under its names.
     for (auto& fn : Registrations())
         fn();
 }
