@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/city/CityBuilder.h"
 #include "content/sound/SoundContent.h"
+#include "content/ui/GameInterface.h"
 #include "foundation/BackgroundMusic.h"
 #include "foundation/PointSoundManager.h"
 #include "foundation/RadioManager.h"
@@ -18,6 +19,7 @@ TEST_F(SoundTest, AuthoredGameSoundPlaysTableRowsAndTheRadio) {
     sky::LogCapture log;
     auto* root = sky::SceneObject::Create("Game");
     content::AddGameSound(root);
+    content::BuildMessageLog(root);
     engine.Frame(0.02f);
 
     MusicList& stations = content::RadioStations();
