@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneObject.h"
 
 class HitEntity;
 namespace sky {
@@ -21,6 +22,8 @@ public:
 
     HitEntity* Player() const { return m_player.Get(); }
     void SetPlayer(HitEntity* p);
+    // The hero's ragdoll body; made from the hero's ragdoll template the first time and kept.
+    sky::SceneObject* PlayerRagdoll();
 
     bool OnPlayerSignline(const sky::Transform& target) const;
     bool OnPlayerSignline(const HitEntity* target, float maxDistance) const;
@@ -31,4 +34,5 @@ public:
 private:
     static PlayerManager* s_instance;
     sky::Ref<HitEntity> m_player;
+    sky::Ref<sky::SceneObject> playerRagdollInstance;
 };

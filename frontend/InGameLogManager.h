@@ -65,6 +65,8 @@ public:
 
     // The registered log; throws "InGameLogManager is not initialized" when there is none.
     static InGameLogManager& Instance();
+    // The registered log, or none.
+    static InGameLogManager* Registered() { return instance.Get(); }
 
     // Queues one line: the kind's format with {0} replaced by `specificString`, in the kind's colour.
     void RegisterNewMessage(MessageType messageType, const std::string& specificString);

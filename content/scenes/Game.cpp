@@ -2,6 +2,7 @@
 
 #include "character/Tweener.h"
 #include "content/Content.h"
+#include "content/character/DeathScreen.h"
 #include "content/city/CityBuilder.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/scenes/SceneKit.h"
@@ -23,6 +24,7 @@ CONTENT_REGISTER {
         waiting->AddComponent<WaitingPanelController>()->PanelWaiting =
             content::Panel("PanelWaiting", waiting, false);
         content::AddGameSound(root);
+        content::AddDeathScreen(root, canvas);
         root->SetActive(true);
 
         // The camera the sector grid streams the city around, with the input slots it reads.

@@ -1,0 +1,15 @@
+#pragma once
+// The game scene's death screen and respawn points: the death manager with its black screen and message,
+// the hospital, the police station, the ports by the lake and the death channel, and the rewarded-help
+// manager that may waive the fee.
+
+namespace sky {
+class SceneObject;
+}
+
+namespace content {
+
+// Under the scene's `root`, with the screen on `canvas`.
+void AddDeathScreen(sky::SceneObject* root, sky::SceneObject* canvas);
+
+} // namespace content
