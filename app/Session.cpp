@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/city/CityBuilder.h"
+#include "content/game/GameServices.h"
 #include "content/scenes/SceneNames.h"
 #include "foundation/PerformanceDetecting.h"
 #include "foundation/PerformanceDetectingManager.h"
@@ -13,9 +14,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Application.h"
+#include "platform/navigation/NavigationSurface.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <chrono>
 #include <filesystem>
@@ -73,6 +76,16 @@ int Session::Run() {
         content::CityCounts city = content::CountCity();
         fmt::print("active sectors: {}\nstashed objects: {} ({} live)\n", city.activeSectors,
                    city.stashedObjects, city.liveStashedObjects);
+        fmt::print("lane points: {} road, {} sidewalk; pedestrian mixes in {} sectors\n", city.roadPoints,
+                   city.sidewalkPoints, city.pedestrianMixSectors);
+        std::vector<std::string> found, missing;
+        for (const auto& manager : content::GameManagers())
+            (manager.found ? found : missing).push_back(manager.name);
+        fmt::print("game managers ({}): {}\n", found.size(), fmt::join(found, ", "));
+        if (!missing.empty()) fmt::print("missing managers: {}\n", fmt::join(missing, ", "));
+        if (auto* nav = sky::FindObjectOfType<sky::NavigationSurface>())
+            fmt::print("navigation mesh: {} tiles, {} polygons, baked in {:.2f} s\n", nav->report().tiles,
+                       nav->report().polygons, nav->report().seconds);
     }
     return code;
 }
