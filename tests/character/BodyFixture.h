@@ -16,10 +16,8 @@
 
 namespace herotest {
 
-class BodyTest : public ::testing::Test {
+class BodyTest : public SteppedTest {
 protected:
-    static void SetUpTestSuite() { content::RegisterAll(); }
-
     void SetUp() override {
         Prefs::Use(std::make_unique<MemoryPrefsStore>());
         EntityManager::Instance().Clear();
@@ -42,25 +40,11 @@ protected:
         Seconds(0.5f);
     }
 
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Frame(kStep);
-    }
-    void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
-    // Steps until `done` holds, at most `seconds`; false when it never did.
-    template <class Fn> bool StepUntil(Fn&& done, float seconds) {
-        for (int i = static_cast<int>(seconds / kStep); i > 0; --i) {
-            if (done()) return true;
-            Steps(1);
-        }
-        return done();
-    }
     RagdollWakeUper* WakeUper() const {
         SceneObject* ragdoll = player->CurrentRagdoll();
         return ragdoll ? ragdoll->GetComponentInChildren<RagdollWakeUper>() : nullptr;
     }
 
-    Engine engine;
     SceneObject* managers = nullptr;
     GameEventManager* bus = nullptr;
     PlayerManager* players = nullptr;
