@@ -111,7 +111,7 @@ bool Session::Drive() {
         return true;
     if (scene == "Menu" && !m_newGameStarted) {
         auto* menu = sky::FindObjectOfType<UIMenu>();
-        auto* dialog = UniversalYesNoPanel::Instance();
+        auto* dialog = Game::UI::UniversalYesNoPanel::Instance();
         if (menu && dialog) {
             m_newGameStarted = true;
             menu->StartNewGame();

@@ -131,7 +131,7 @@ void PlayerDieManager::PayRessurectCost(bool answer) {
     if (!answer && cost != 0) {
         if (PlayerInfoManager* counters = PlayerInfoManager::Instance())
             counters->ChangeInfoValue(PlayerInfoType::Money, -cost, false);
-        if (InGameLogManager* log = InGameLogManager::Registered())
+        if (InGameLogManager* log = InGameLogManager::Find())
             log->RegisterNewMessage(MessageType::NegativeMoney, std::to_string(-cost));
     }
     cost = 0;
@@ -183,7 +183,7 @@ void PlayerDieManager::OnPlayerDie() {
 
 sky::Routine PlayerDieManager::DeathRoutine() {
     MenuPanelManager* menu = Links.MenuManager.Get();
-    const sky::Ref<sky::SceneObject> reopen = menu ? menu->currentPanel : nullptr;
+    const sky::Ref<sky::SceneObject> reopen = menu ? menu->GetCurrentPanel() : nullptr;
     if (menu && Links.DeadPanel) menu->OpenPanel(Links.DeadPanel.Get());
 
     while (Links.BlackScreen && Black() < BlackScreenLevel) {

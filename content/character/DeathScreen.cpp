@@ -5,6 +5,7 @@
 #include "content/city/CityBuilder.h"
 #include "content/scenes/SceneKit.h"
 #include "frontend/HelpfullAdsManager.h"
+#include "frontend/MenuPanelManager.h"
 #include "platform/core/SceneObject.h"
 
 #include <memory>
@@ -26,18 +27,18 @@ SceneObject* Point(const std::string& name, SceneObject* parent, const Vector3& 
 
 } // namespace
 
-void AddDeathScreen(SceneObject* root, SceneObject* canvas) {
+void AddDeathScreen(SceneObject* root, MenuPanelManager* panels) {
     SceneObject* o = SceneObject::Create("PlayerDieManager", root);
     auto* deaths = o->AddComponent<PlayerDieManager>();
     deaths->BlackScreenLevel = 1.0f;
     deaths->DeadMessage = "WASTED";
     deaths->OnPlayerDieEvent = std::make_shared<GameEvent>();
 
-    // The black screen stays up, see-through, until a death darkens it.
-    SceneObject* panel = Panel("DeadPanel", canvas);
+    // A panel of the interface that a death opens over the HUD; its black screen starts see-through.
+    SceneObject* panel = Panel("DeadPanel", panels->sceneObject(), false);
     auto* black = panel->GetComponent<sky::Image>();
     black->color = sky::Color(0, 0, 0, 0);
-    black->raycastTarget = false;
+    deaths->Links.MenuManager = panels;
     deaths->Links.DeadPanel = panel;
     deaths->Links.BlackScreen = black;
     deaths->Links.DeadMessageText = Label("DeadMessage", panel, "");

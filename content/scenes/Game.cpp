@@ -8,8 +8,10 @@
 #include "content/game/GameServices.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
+#include "content/ui/GameInterface.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/UIGame.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavigationSurface.h"
 
@@ -24,7 +26,6 @@ CONTENT_REGISTER {
             content::Panel("PanelWaiting", waiting, false);
         content::AddGameSound(root);
         content::AddGameServices(root);
-        content::AddDeathScreen(root, canvas);
         // Where the hero enters the city, on the central crossing; the camera follows this point until the
         // player manager hands it a hero.
         auto* heroStart = sky::SceneObject::Create("HeroStart", root);
@@ -38,10 +39,13 @@ CONTENT_REGISTER {
         sky::SceneObject::Create("Navigation")->AddComponent<sky::NavigationSurface>()->settings =
             content::CityNavigationSettings();
 
-        // The on-screen controls live at "UI/Canvas/Game".
+        // The on-screen controls live at "UI/Canvas/Game"; the interface root's panels lie above them.
         auto* ui = content::InactiveRoot("UI");
-        auto* gameCanvas = sky::RectTransform::Create("Game", content::Canvas(ui))->sceneObject();
+        auto* uiCanvas = content::Canvas(ui);
+        auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
         content::BuildControls(gameCanvas);
+        Game::UI::UIGame* interface = content::BuildGameInterface(uiCanvas);
+        content::AddDeathScreen(root, interface->PanelManager.Get());
         ui->SetActive(true);
     });
 }

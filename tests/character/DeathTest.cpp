@@ -3,6 +3,8 @@
 #include "character/PlayerDieManager.h"
 #include "character/PlayerInfoManager.h"
 #include "city/GameEvent.h"
+#include "content/scenes/SceneKit.h"
+#include "content/ui/GameInterface.h"
 #include "frontend/HelpfullAdsManager.h"
 #include "frontend/InGameLogManager.h"
 #include "frontend/MenuPanelManager.h"
@@ -192,7 +194,8 @@ TEST_F(DeathTest, TheRespawnPointAndPriceFollowTheCauseOfDeath) {
 }
 
 TEST_F(DeathTest, TheFeeIsPaidAtOnceOrOfferedToBeWaived) {
-    auto* messages = SceneObject::Create("Log")->AddComponent<InGameLogManager>();
+    InGameLogManager* messages = content::BuildMessageLog(content::Canvas(SceneObject::Create("Hud")));
+    messages->MessageLifeTime = 1000.0f; // every line stays to be read
     struct Case {
         int money;
         bool answer;
@@ -207,16 +210,25 @@ TEST_F(DeathTest, TheFeeIsPaidAtOnceOrOfferedToBeWaived) {
         PlayerInfoManager::SetMoney(c.money);
         helper->offers = 0;
         helper->answer = c.answer;
-        const size_t lines = messages->messageStack().size();
+        // Lines wait in the stack, then show; the newest is last of all.
+        auto lines = [&] {
+            std::vector<std::string> all;
+            for (const auto& l : messages->showedMessage())
+                all.push_back(l->text);
+            for (const auto& l : messages->messageStack())
+                all.push_back(l->text);
+            return all;
+        };
+        const size_t before = lines().size();
         Kill(DamageType::Bullet, Cop());
         RunDeath();
         EXPECT_EQ(helper->offers, c.offers);
         EXPECT_EQ(PlayerInfoManager::Money(), c.moneyAfter);
         EXPECT_EQ(deaths->CurrentRessurectInfo().RessurectCost, 0);
-        const bool paid = messages->messageStack().size() == lines + 1;
+        const bool paid = lines().size() == before + 1;
         EXPECT_EQ(paid, !c.answer);
         if (paid) {
-            EXPECT_EQ(messages->messageStack().back().text, "-1000 money");
+            EXPECT_EQ(lines().back(), "-1000 money");
         }
     }
 }
