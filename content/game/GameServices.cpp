@@ -6,6 +6,7 @@
 #include "camera/UnderwaterEffect.h"
 #include "character/EntityManager.h"
 #include "character/LevelManager.h"
+#include "character/PlayerDieManager.h"
 #include "character/PlayerInfoManager.h"
 #include "character/PlayerInteractionsManager.h"
 #include "character/PlayerManager.h"
@@ -25,6 +26,7 @@
 #include "foundation/SectorManager.h"
 #include "foundation/StashManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/HelpfullAdsManager.h"
 #include "frontend/InGameLogManager.h"
 #include "frontend/UIGame.h"
 #include "frontend/UniversalYesNoPanel.h"
@@ -155,6 +157,8 @@ std::vector<ManagerPresence> GameManagers() {
         {"PlayerManager", [] { return PlayerManager::Find(); }},
         {"PlayerInteractionsManager", [] { return PlayerInteractionsManager::Find(); }},
         {"TargetManager", [] { return TargetManager::Instance(); }},
+        {"PlayerDieManager", [] { return PlayerDieManager::Instance(); }},
+        {"HelpfullAdsManager", [] { return HelpfullAdsManager::Instance(); }},
         {"BloodHitEffect", [] { return BloodHitEffect::Instance(); }},
         {"SparksHitEffect", [] { return SparksHitEffect::Instance(); }},
         {"BloodSFX", [] { return BloodSFX::Instance(); }},

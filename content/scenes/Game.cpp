@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/camera/CameraRig.h"
+#include "content/character/DeathScreen.h"
 #include "content/city/CityBuilder.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
@@ -11,6 +12,7 @@
 #include "content/ui/GameInterface.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/UIGame.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavigationSurface.h"
 
@@ -43,7 +45,8 @@ CONTENT_REGISTER {
         auto* uiCanvas = content::Canvas(ui);
         auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
         content::BuildControls(gameCanvas);
-        content::BuildGameInterface(uiCanvas);
+        Game::UI::UIGame* interface = content::BuildGameInterface(uiCanvas);
+        content::AddDeathScreen(root, interface->PanelManager.Get());
         ui->SetActive(true);
         // The item catalogue and the shop's economy; the powers' buttons are the controls'.
         content::BuildShop(gameCanvas);
