@@ -5,6 +5,7 @@
 
 #include "items/ExtendedExchangeController.h"
 #include "items/GameItemAbility.h"
+#include "items/GameItemPowerUp.h"
 
 namespace itemstest {
 namespace {
@@ -250,6 +251,33 @@ TEST_F(ShopTest, GivingPutsOnWhatIsDueAndPacksGiveTheirContents) {
     PlayerInfoManager::SetVipLevel(1);
     shop->Equip(vip, true);
     EXPECT_EQ(PlayerInfoManager::VipLevel(), 2);
+}
+
+TEST_F(ShopTest, PowerUpTogglesThroughEquippingAndAStopStartsItsCooldown) {
+    auto* boost = Add<GameItemPowerUp>("Boost", 42);
+    boost->Type = ItemsTypes::PowerUp;
+    StartShop();
+    boost->RemainingDuration = 33;
+
+    shop->Equip(boost, true);
+    EXPECT_TRUE(boost->isActive);
+    boost->Activate(); // already running: listed once
+    ASSERT_EQ(StuffManager::ActivePowerUps.size(), 1u);
+    EXPECT_EQ(StuffManager::ActivePowerUps[0].Get(), boost);
+
+    shop->Equip(boost, true); // equip-only never holds a power-up on
+    EXPECT_FALSE(boost->isActive);
+    EXPECT_TRUE(StuffManager::ActivePowerUps.empty());
+    EXPECT_EQ(boost->cdStartTime, TimeManager::Now());
+    EXPECT_EQ(BaseProfile::GetValue<int64_t>("cdStart42"), TimeManager::Now());
+    EXPECT_EQ(BaseProfile::GetValue<int32_t>("duration42"), 33);
+    boost->RemainingDuration = 10;
+    boost->Deactivate(); // stopped already: nothing stored again
+    EXPECT_EQ(BaseProfile::GetValue<int32_t>("duration42"), 33);
+
+    shop->Equip(registry->GetItem(42), true);
+    Restart(); // the running list goes with its scene
+    EXPECT_TRUE(StuffManager::ActivePowerUps.empty());
 }
 
 } // namespace
