@@ -10,6 +10,8 @@ namespace sky {
 class RigidBody;
 }
 
+class WeaponController;
+
 class Human : public HitEntity {
 public:
     bool IsSwiming = false;
@@ -26,6 +28,23 @@ public:
     // The body's rigid body, looked up once.
     sky::RigidBody* MainRigidbody();
 
+    // The weapon controller beside the body, looked up once; none without one.
+    ::WeaponController* WeaponController() const;
+    // The current weapon's archetype; Melee without a controller.
+    WeaponArchetype GetWeaponType() const;
+    ::RangedWeaponType GetRangedWeaponType() const;
+    bool ChangeTypeOfWeapon(WeaponArchetype archetype);
+    // True for a weapon without ammunition, else whether the gun has any.
+    bool CheckWeaponAmmoExist() const;
+    void Attack();
+    void Attack(const sky::Vector3& direction);
+    // The weapon controller aims, or holds the weapon.
+    void Aim(bool aim);
+    // This step's attack request: what the current weapon would do if the attack input is held.
+    ::AttackState& UpdateAttackState(bool attack);
+    void CheckReloadOnWakeUp();
+
 private:
     sky::Ref<sky::RigidBody> mainRigidbody;
+    mutable sky::Ref<::WeaponController> weaponController;
 };

@@ -6,6 +6,8 @@
 #include "platform/core/Object.h"
 
 class HitEntity;
+class Player;
+class WeaponController;
 namespace sky {
 class Transform;
 }
@@ -19,7 +21,14 @@ public:
     float PlayerSignlineRadius = 50.0f;
 
     HitEntity* Player() const { return m_player.Get(); }
+    // The current body; the first body set is the default one (the body found in the scene).
     void SetPlayer(HitEntity* p);
+    ::Player* DefaulPlayer() const { return m_defaultPlayer.Get(); }
+    // The weapon controllers of the current and of the default body; none without one.
+    ::WeaponController* WeaponController() const;
+    ::WeaponController* DefaultWeaponController() const;
+    // The current weapon is a gun that is reloading.
+    bool WeaponIsRecharging() const;
 
     bool OnPlayerSignline(const sky::Transform& target) const;
     bool OnPlayerSignline(const HitEntity* target, float maxDistance) const;
@@ -33,4 +42,5 @@ public:
 private:
     static inline SceneInstance<PlayerManager> s_instance;
     sky::Ref<HitEntity> m_player;
+    sky::Ref<::Player> m_defaultPlayer;
 };
