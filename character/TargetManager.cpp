@@ -194,8 +194,7 @@ const CastResult& TargetManager::CastWithRay(HitEntity* owner, const sky::Ray& r
     r.HitEntity = entity;
     if (!entity || entity->IsDead()) return r;
     const Faction ownerFaction = owner ? owner->Faction : Faction::NoneFaction;
-    if (FactionsManager::Instance().GetRelations(ownerFaction, entity->Faction) == Relations::Friendly)
-        return r;
+    if (FactionsManager::RelationsOrNeutral(ownerFaction, entity->Faction) == Relations::Friendly) return r;
     r.TargetType = TargetType::Enemy;
     if (!dynamic_cast<VehicleStatus*>(entity) || s_characterLayerNumber < 0) return r;
     // A bullet into a vehicle goes on a little way and may find the people inside.
@@ -205,8 +204,7 @@ const CastResult& TargetManager::CastWithRay(HitEntity* owner, const sky::Ray& r
         return r;
     ::HitEntity* person = inside.collider->sceneObject()->GetComponent<::HitEntity>();
     if (!person || person == owner || person->IsDead()) return r;
-    if (FactionsManager::Instance().GetRelations(ownerFaction, person->Faction) == Relations::Friendly)
-        return r;
+    if (FactionsManager::RelationsOrNeutral(ownerFaction, person->Faction) == Relations::Friendly) return r;
     r.HitPosition = inside.point;
     r.HitEntity = person;
     return r;

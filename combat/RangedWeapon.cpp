@@ -148,7 +148,7 @@ bool RangedWeapon::FriendInTheWay(bool fromCamera, bool humanOnly) const {
         // The shooter's own body never stands in his way: look past it.
         if (e == owner) continue;
         if (!e || (humanOnly && !dynamic_cast<Human*>(e))) return false;
-        return FactionsManager::Instance().GetRelations(e->Faction, owner->Faction) == Relations::Friendly;
+        return FactionsManager::RelationsOrNeutral(e->Faction, owner->Faction) == Relations::Friendly;
     }
     return false;
 }

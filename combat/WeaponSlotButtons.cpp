@@ -27,6 +27,10 @@ bool UIWeaponHelper::SlotIsLocked() const {
     return slot && slot->BuyToUnlock && !ShopManager::BoughtAlredy(slot->BuyToUnlock.Get());
 }
 
+void UIWeaponHelper::Awake() {
+    SetHandler("OnClick", [this] { OnClick(); });
+}
+
 void UIWeaponHelper::Start() {
     if (!Button) Button = GetComponent<sky::Button>();
     if (!ButtonIcon) ButtonIcon = GetComponent<sky::Image>();

@@ -30,6 +30,7 @@ public:
     // A locked slot offers its purchase; any other chooses the slot and closes the panel.
     void OnClick();
 
+    void Awake() override;
     void Start() override;
     void OnEnable() override { UpdateImage(); }
 };

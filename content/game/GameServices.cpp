@@ -13,7 +13,10 @@
 #include "character/Tweener.h"
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
+#include "combat/AmmoManager.h"
 #include "combat/HitEffects.h"
+#include "combat/TraceSFX.h"
+#include "combat/WeaponManager.h"
 #include "controls/InputManager.h"
 #include "foundation/BackgroundMusic.h"
 #include "foundation/GameManager.h"
@@ -26,7 +29,9 @@
 #include "foundation/StashManager.h"
 #include "foundation/WaitingPanelController.h"
 #include "frontend/InGameLogManager.h"
+#include "items/ItemsManager.h"
 #include "items/PickUpManager.h"
+#include "items/ShopManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/LayerMask.h"
@@ -168,6 +173,11 @@ std::vector<ManagerPresence> GameManagers() {
         {"InGameLogManager", [] { return &InGameLogManager::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},
+        {"ItemsManager", [] { return ItemsManager::Instance(); }},
+        {"ShopManager", [] { return ShopManager::Instance(); }},
+        {"AmmoManager", [] { return AmmoManager::Instance(); }},
+        {"WeaponManager", [] { return WeaponManager::Instance(); }},
+        {"TraceSFX", [] { return TraceSFX::Instance(); }},
     };
     std::vector<ManagerPresence> out;
     for (const auto& [name, instance] : probes)

@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/camera/CameraRig.h"
 #include "content/city/CityBuilder.h"
+#include "content/combat/Weapons.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
 #include "content/scenes/SceneKit.h"
@@ -36,6 +37,7 @@ CONTENT_REGISTER {
         auto* ui = content::InactiveRoot("UI");
         auto* gameCanvas = sky::RectTransform::Create("Game", content::Canvas(ui))->sceneObject();
         content::BuildControls(gameCanvas);
+        content::AddCombat(gameCanvas);
         ui->SetActive(true);
     });
 }
