@@ -6,6 +6,8 @@
 #include "combat/AmmoManager.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponController.h"
+#include "foundation/GameManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -46,4 +48,8 @@ void Player::AddAmmoForCurrentWeapon() {
     const Weapon* weapon = controller ? controller->CurrentWeapon() : nullptr;
     AmmoManager* ammo = AmmoManager::Instance();
     if (weapon && ammo) ammo->AddAmmo(weapon->AmmoType);
+}
+
+void Player::LostCurrentWeapon() {
+    if (GameManager::ShowDebugs) sky::Log::Info("Need implement this function in weapon controlle");
 }

@@ -1,6 +1,7 @@
 #include "character/PlayerManager.h"
 
 #include "character/HitEntity.h"
+#include "character/Human.h"
 #include "character/Player.h"
 #include "combat/RangedWeapon.h"
 #include "combat/WeaponController.h"
@@ -33,6 +34,14 @@ bool PlayerManager::WeaponIsRecharging() const {
     const ::WeaponController* controller = WeaponController();
     const auto* gun = controller ? dynamic_cast<const RangedWeapon*>(controller->CurrentWeapon()) : nullptr;
     return gun && gun->IsRecharging;
+}
+
+sky::SceneObject* PlayerManager::PlayerRagdoll() {
+    if (!playerRagdollInstance) {
+        const auto* hero = dynamic_cast<const Human*>(Player());
+        if (hero && !hero->Ragdoll.empty()) playerRagdollInstance = sky::Instantiate(hero->Ragdoll);
+    }
+    return playerRagdollInstance.Get();
 }
 
 bool PlayerManager::OnPlayerSignline(const sky::Transform& target) const {

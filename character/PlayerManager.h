@@ -4,6 +4,7 @@
 #include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneObject.h"
 
 class HitEntity;
 class Player;
@@ -29,6 +30,8 @@ public:
     ::WeaponController* DefaultWeaponController() const;
     // The current weapon is a gun that is reloading.
     bool WeaponIsRecharging() const;
+    // The hero's ragdoll body; made from the hero's ragdoll template the first time and kept.
+    sky::SceneObject* PlayerRagdoll();
 
     bool OnPlayerSignline(const sky::Transform& target) const;
     bool OnPlayerSignline(const HitEntity* target, float maxDistance) const;
@@ -43,4 +46,5 @@ private:
     static inline SceneInstance<PlayerManager> s_instance;
     sky::Ref<HitEntity> m_player;
     sky::Ref<::Player> m_defaultPlayer;
+    sky::Ref<sky::SceneObject> playerRagdollInstance;
 };

@@ -13,6 +13,7 @@
 #include "combat/AmmoManager.h"
 #include "combat/JointAmmoContainer.h"
 #include "combat/WeaponManager.h"
+#include "frontend/HelpfullAdsManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -173,7 +174,11 @@ void RangedWeapon::CheckRecharge() {
     }
 }
 
-void RangedWeapon::OfferAmmoHelp() const {}
+void RangedWeapon::OfferAmmoHelp() const {
+    // The manager itself shows at most one offer a minute, however often this asks.
+    if (HelpfullAdsManager* help = HelpfullAdsManager::Instance())
+        help->OfferAssistance(EnergyCost != 0.0f ? HelpfullAdsType::Stamina : HelpfullAdsType::Ammo, {});
+}
 
 void RangedWeapon::RechargeCall() {
     // No wait to sit through, or no live object to wait on: the reload is done at once.

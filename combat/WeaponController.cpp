@@ -11,6 +11,7 @@
 #include "combat/WeaponManager.h"
 #include "foundation/BaseSoundController.h"
 #include "foundation/PoolManager.h"
+#include "frontend/UIGame.h"
 #include "items/GameItem.h"
 #include "items/Loadout.h"
 #include "items/PlayerStoreProfile.h"
@@ -42,9 +43,19 @@ void WeaponController::Deinitialization() {
     if (Weapon* w = CurrentWeapon()) w->DeInit();
 }
 
-void WeaponController::SubscribeToInterface() {}
+void WeaponController::SubscribeToInterface() {
+    Game::UI::UIGame* root = Game::UI::UIGame::Instance();
+    if (!root || root == interfaceRoot.Get()) return;
+    UnsubscribeFromInterface();
+    root->OnExitInMenu.Add(this, &WeaponController::OnExitToMenu);
+    interfaceRoot = root;
+}
 
-void WeaponController::UnsubscribeFromInterface() {}
+void WeaponController::UnsubscribeFromInterface() {
+    if (Game::UI::UIGame* root = interfaceRoot.Get())
+        root->OnExitInMenu.Remove(this, &WeaponController::OnExitToMenu);
+    interfaceRoot = nullptr;
+}
 
 void WeaponController::OnDestroy() {
     UnsubscribeFromInterface();

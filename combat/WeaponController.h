@@ -18,6 +18,9 @@ class Player;
 class PlayerStoreProfile;
 class RangedWeapon;
 class Weapon;
+namespace Game::UI {
+class UIGame;
+}
 namespace sky {
 class AudioSource;
 class Image;
@@ -118,4 +121,5 @@ private:
     sky::Ref<Weapon> currentWeapon;
     sky::Ref<PlayerStoreProfile> playerProfile;
     sky::Ref<::Player> m_player;
+    sky::Ref<Game::UI::UIGame> interfaceRoot; // the root whose exit-to-menu event this listens to
 };

@@ -2,6 +2,7 @@
 
 #include "combat/TraceSFX.h"
 #include "foundation/GameplayUtils.h"
+#include "frontend/UIGame.h"
 #include "platform/core/SceneObject.h"
 #include "platform/graphics/ParticleSystem.h"
 
@@ -46,5 +47,8 @@ void WeaponManager::ResetShootSFX() {
 
 void WeaponManager::CloseWeaponPanel() {
     if (sky::SceneObject* panel = chooseWeaponPanel.Get()) panel->SetActive(false);
-    GameplayUtils::ResumeGame();
+    if (Game::UI::UIGame* root = Game::UI::UIGame::Instance())
+        root->Resume();
+    else
+        GameplayUtils::ResumeGame();
 }

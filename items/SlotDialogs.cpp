@@ -31,7 +31,7 @@ void DialogSlotHelper::OnClick() {
 }
 
 void WeaponDialogPanel::BuyWeaponSlot(GameItem* weaponSlot, std::function<void()> additionalAction) {
-    UniversalYesNoPanel* dialog = UniversalYesNoPanel::Instance();
+    Game::UI::UniversalYesNoPanel* dialog = Game::UI::UniversalYesNoPanel::Instance();
     if (!weaponSlot || !dialog) return;
     const bool canBuy =
         ShopManager::ItemAvailableForBuy(weaponSlot) && ShopManager::EnoughMoneyToBuyItem(weaponSlot);

@@ -31,13 +31,13 @@ using sky::Vector3;
 namespace content {
 
 int ShootingLayers() {
-    return sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject", "ComplexStaticObject", "BigDynamic",
-                                   "SmallDynamic", "Character", "Player");
+    return sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject", "ComplexStaticObject",
+                                   "BigDynamic", "SmallDynamic", "Character", "Player");
 }
 
 int AimingLayers() {
-    return sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject", "ComplexStaticObject", "BigDynamic",
-                                   "Character");
+    return sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject", "ComplexStaticObject",
+                                   "BigDynamic", "Character");
 }
 
 namespace {
@@ -198,7 +198,8 @@ void BuildBulletTrace(SceneObject& o) {
 
 // ---------------------------------------------------------------- the scene's side
 
-template <class Item> Item* AddItem(SceneObject* registry, const char* name, int id, ItemsTypes type, int price) {
+template <class Item>
+Item* AddItem(SceneObject* registry, const char* name, int id, ItemsTypes type, int price) {
     auto* item = SceneObject::Create(name, registry)->AddComponent<Item>();
     item->ID = id;
     item->Type = type;
@@ -244,7 +245,9 @@ GunSFX* Flash(SceneObject* parent, const char* name, const sky::Color& color) {
 class WeaponPanelOpener : public sky::Component {
 public:
     sky::Ref<SceneObject> Panel;
-    void Awake() override { SetHandler("OpenWeaponPanel", [this] { Open(); }); }
+    void Awake() override {
+        SetHandler("OpenWeaponPanel", [this] { Open(); });
+    }
     void Open() {
         SceneObject* panel = Panel.Get();
         if (!panel || panel->activeSelf()) return;
@@ -265,7 +268,8 @@ sky::RectTransform* Place(const std::string& name, SceneObject* parent, const sk
 void AddWeaponPanel(SceneObject* canvas, WeaponManager* weapons) {
     SceneObject* panel = Panel("ChooseWeaponPanel", canvas, false);
     for (int i = 0; i < HeroSlots::Count; ++i) {
-        auto* rt = Place("Slot" + std::to_string(i), panel, {0.5f, 0.5f}, {(i - 2.5f) * 220.0f, 0.0f}, {200, 200});
+        auto* rt =
+            Place("Slot" + std::to_string(i), panel, {0.5f, 0.5f}, {(i - 2.5f) * 220.0f, 0.0f}, {200, 200});
         rt->sceneObject()->AddComponent<sky::Image>();
         auto* button = rt->sceneObject()->AddComponent<sky::Button>();
         auto* helper = rt->sceneObject()->AddComponent<UIWeaponHelper>();
@@ -337,15 +341,19 @@ void ArmHero(SceneObject& hero) {
     hero.AddComponent<PlayerStoreProfile>();
     controller->AudioSource = hero.AddComponent<sky::AudioSource>();
 
-    sky::Transform* hand = hero.transform().Find("Model/metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R");
+    sky::Transform* hand =
+        hero.transform().Find("Model/metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R");
     SceneObject* holder = SceneObject::Create("WeaponsPlaceholder", hand ? hand->sceneObject() : &hero);
     const struct {
         WeaponSlotTypes type;
         const char* weapon;
     } slots[HeroSlots::Count] = {
-        {WeaponSlotTypes::None, WeaponTemplates::Fists}, {WeaponSlotTypes::Melee, nullptr},
-        {WeaponSlotTypes::Additional, WeaponTemplates::Glock}, {WeaponSlotTypes::Main, nullptr},
-        {WeaponSlotTypes::Heavy, nullptr}, {WeaponSlotTypes::Universal, nullptr},
+        {WeaponSlotTypes::None, WeaponTemplates::Fists},
+        {WeaponSlotTypes::Melee, nullptr},
+        {WeaponSlotTypes::Additional, WeaponTemplates::Glock},
+        {WeaponSlotTypes::Main, nullptr},
+        {WeaponSlotTypes::Heavy, nullptr},
+        {WeaponSlotTypes::Universal, nullptr},
     };
     for (const auto& s : slots) {
         WeaponSlot slot;
@@ -355,6 +363,7 @@ void ArmHero(SceneObject& hero) {
             // The weapons a new hero starts with are his from the start, hidden in the hand.
             slot.WeaponPrefab = s.weapon;
             SceneObject* copy = sky::Instantiate(s.weapon, Vector3(0.0f), sky::Quat::Identity(), holder);
+            copy->SetName(s.weapon);
             copy->transform().SetLocalPosition(Vector3(0.0f));
             copy->SetActive(false);
             slot.WeaponInstance = copy->GetComponent<Weapon>();
@@ -363,7 +372,8 @@ void ArmHero(SceneObject& hero) {
     }
     // The universal slot waits to be bought once the shop knows its item.
     if (ItemsManager* items = ItemsManager::Instance())
-        controller->WeaponSet.Slots[HeroSlots::Universal].BuyToUnlock = items->GetItem(ItemIds::UniversalSlot);
+        controller->WeaponSet.Slots[HeroSlots::Universal].BuyToUnlock =
+            items->GetItem(ItemIds::UniversalSlot);
 
     auto* ik = hero.AddComponent<ShootinIKHandler>();
     ik->leftIKHandTarget = Child("LeftHandTarget", hero, {0.2f, 1.4f, 0.4f});

@@ -6,6 +6,7 @@
 #include "camera/UnderwaterEffect.h"
 #include "character/EntityManager.h"
 #include "character/LevelManager.h"
+#include "character/PlayerDieManager.h"
 #include "character/PlayerInfoManager.h"
 #include "character/PlayerInteractionsManager.h"
 #include "character/PlayerManager.h"
@@ -28,7 +29,10 @@
 #include "foundation/SectorManager.h"
 #include "foundation/StashManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/HelpfullAdsManager.h"
 #include "frontend/InGameLogManager.h"
+#include "frontend/UIGame.h"
+#include "frontend/UniversalYesNoPanel.h"
 #include "items/ItemsManager.h"
 #include "items/PickUpManager.h"
 #include "items/ShopManager.h"
@@ -154,6 +158,8 @@ std::vector<ManagerPresence> GameManagers() {
         {"PlayerManager", [] { return PlayerManager::Find(); }},
         {"PlayerInteractionsManager", [] { return PlayerInteractionsManager::Find(); }},
         {"TargetManager", [] { return TargetManager::Instance(); }},
+        {"PlayerDieManager", [] { return PlayerDieManager::Instance(); }},
+        {"HelpfullAdsManager", [] { return HelpfullAdsManager::Instance(); }},
         {"BloodHitEffect", [] { return BloodHitEffect::Instance(); }},
         {"SparksHitEffect", [] { return SparksHitEffect::Instance(); }},
         {"BloodSFX", [] { return BloodSFX::Instance(); }},
@@ -171,6 +177,8 @@ std::vector<ManagerPresence> GameManagers() {
         {"RadioManager", [] { return RadioManager::Instance(); }},
         {"BackgroundMusic", [] { return BackgroundMusic::instance(); }},
         {"InGameLogManager", [] { return &InGameLogManager::Instance(); }},
+        {"UIGame", [] { return Game::UI::UIGame::Instance(); }},
+        {"UniversalYesNoPanel", [] { return Game::UI::UniversalYesNoPanel::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},
         {"ItemsManager", [] { return ItemsManager::Instance(); }},

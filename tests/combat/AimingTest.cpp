@@ -127,7 +127,8 @@ TEST_F(CombatTest, ANeverHitShotReachesTheWeaponsRangeOrTheFarClipPlane) {
         const float expected = range > 0.0f ? range : camera->farClipPlane;
         EXPECT_EQ(r.TargetType, TargetType::None) << range;
         EXPECT_FLOAT_EQ(r.RayLength, expected) << range;
-        EXPECT_NEAR(Vec3::Distance(r.HitPosition, gun->Muzzle->transform().position()), expected, 1e-2f) << range;
+        EXPECT_NEAR(Vec3::Distance(r.HitPosition, gun->Muzzle->transform().position()), expected, 1e-2f)
+            << range;
     }
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 int ContainersNamed(const char* name) {
     int n = 0;
-    for (JointAmmoContainer* c : AmmoManager::Instance()->sceneObject()->GetComponentsInChildren<JointAmmoContainer>())
+    for (JointAmmoContainer* c :
+         AmmoManager::Instance()->sceneObject()->GetComponentsInChildren<JointAmmoContainer>())
         n += c->sceneObject()->name() == name;
     return n;
 }
@@ -75,7 +76,8 @@ TEST(AmmoRestartTest, AReserveComesBackFromTheProfileInTheNextRun) {
         Engine engine;
         BuildRun();
         EXPECT_EQ(AmmoManager::Instance()->GetContainer(AmmoTypes::mm762)->GetAmmoCount(), 75);
-        EXPECT_EQ(AmmoManager::Instance()->GetContainer(AmmoTypes::mm9)->GetAmmoCount(), 34) << "never stored";
+        EXPECT_EQ(AmmoManager::Instance()->GetContainer(AmmoTypes::mm9)->GetAmmoCount(), 34)
+            << "never stored";
         EXPECT_EQ(ShopManager::GetBIValue(content::ItemIds::Glock, false), 1);
         EXPECT_EQ(ShopManager::GetBIValue(content::ItemIds::Glock, true), 0);
     }

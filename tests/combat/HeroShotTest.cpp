@@ -36,7 +36,8 @@ TEST_F(ArmedHeroTest, HeldFireShootsTheEnemyUnderTheCrosshairThroughTheShootingS
         ++log.shots;
         log.flashAt = flash->transform().position();
         log.muzzleAt = gun->Muzzle->transform().position();
-        auto* kick = dynamic_cast<FireKick*>(EffectManager::Instance()->Create(CameraEffects::Type::FireKick));
+        auto* kick =
+            dynamic_cast<FireKick*>(EffectManager::Instance()->Create(CameraEffects::Type::FireKick));
         log.kickPlaying = kick->Playing();
         log.kickAngle = kick->KickAngle;
     });
@@ -61,8 +62,8 @@ TEST_F(ArmedHeroTest, HeldFireShootsTheEnemyUnderTheCrosshairThroughTheShootingS
     // The shot's ray: from (muzzle x in the hero's frame, hold height, 0) to where the crosshair ray met the
     // enemy.
     const Transform& t = hero->transform();
-    const Vector3 start = t.TransformPoint(
-        {t.InverseTransformPoint(gun->Muzzle->transform().position()).x, aiming->HumanoidWeaponHoldPosition.y, 0});
+    const Vector3 start = t.TransformPoint({t.InverseTransformPoint(gun->Muzzle->transform().position()).x,
+                                            aiming->HumanoidWeaponHoldPosition.y, 0});
     const Vector3 toHit = gun->LastHitPosition - start;
     EXPECT_NEAR(Vec3::Dot(Vec3::Normalized(toHit), gun->LastHitDirectionVector), 1.0f, 1e-3f);
     EXPECT_LT(Vec3::Distance(gun->LastHitPosition, enemy->transform().position()), 1.1f);
@@ -74,7 +75,8 @@ TEST_F(ArmedHeroTest, FireInputAloneShootsNothingWithoutTheShootingState) {
     body->GetComponent<Animator>()->SetEnabled(false);
     brain->fire = true;
     Seconds(1.0f);
-    EXPECT_EQ(weapons->attackTargetParameters.AttackMethod, AttackMethod::Attack) << "the request is recorded";
+    EXPECT_EQ(weapons->attackTargetParameters.AttackMethod, AttackMethod::Attack)
+        << "the request is recorded";
     EXPECT_EQ(enemy->hits, 0);
     EXPECT_EQ(Gun()->AmmoInCartridgeCount(), 17);
 }
@@ -84,7 +86,7 @@ TEST_F(ArmedHeroTest, AFriendUnderTheCrosshairHoldsTheFireBeforeAnythingIsSpent)
     Target* cop = AddTarget(Faction::Police, OnCrosshair(15.0f));
     brain->fire = true;
     Steps(3);
-    EXPECT_EQ(hero->attackState.RangedAttackState, RangedAttackState::ShootInFriendly);
+    EXPECT_EQ(hero->CurrentAttackState().RangedAttackState, RangedAttackState::ShootInFriendly);
     Seconds(1.0f);
     EXPECT_EQ(cop->hits, 0);
     EXPECT_EQ(Gun()->AmmoInCartridgeCount(), 17);

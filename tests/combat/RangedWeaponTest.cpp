@@ -2,6 +2,7 @@
 
 #include "character/StatsManager.h"
 #include "combat/RangedWeaponVariants.h"
+#include "frontend/HelpfullAdsManager.h"
 
 namespace combattest {
 
@@ -35,8 +36,8 @@ TEST_F(CombatTest, AReloadFillsTheCartridgeFromTheReserveAfterItsDelay) {
         float delay;
         int cartridgeAfter, reserveAfter;
     } cases[] = {
-        {12, true, 1.0f, 17, 0}, {40, true, 1.0f, 30, 15}, {12, false, 1.0f, 30, 12}, {40, true, 0.0f, 30, 15},
-        {40, true, -1.0f, 30, 15},
+        {12, true, 1.0f, 17, 0},  {40, true, 1.0f, 30, 15},  {12, false, 1.0f, 30, 12},
+        {40, true, 0.0f, 30, 15}, {40, true, -1.0f, 30, 15},
     };
     for (const Case& c : cases) {
         RangedWeapon* gun = GunOf(Owner());
@@ -113,9 +114,8 @@ TEST_F(CombatTest, AShotgunCastsItsRaysForOneCartridgeAndOneAttack) {
     int attacks = 0, damages = 0;
     std::vector<Vector3> rays;
     gun->PerformAttackEvent.Add([&](Weapon*) { ++attacks; });
-    gun->InflictDamageEvent.Add([&](Weapon*, HitEntity*, HitEntity* victim, Vector3, Vector3, float) {
-        damages += victim == enemy;
-    });
+    gun->InflictDamageEvent.Add(
+        [&](Weapon*, HitEntity*, HitEntity* victim, Vector3, Vector3, float) { damages += victim == enemy; });
     gun->AfterAttackEvent.Add([&](Weapon*) { rays.push_back(gun->LastHitDirectionVector); });
     gun->Attack(owner);
     EXPECT_EQ(attacks, 1);
@@ -144,14 +144,27 @@ TEST_F(CombatTest, TheFriendlyFireProbeLooksPastTheShooterHimself) {
     EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::ShootInFriendly);
 }
 
-TEST_F(CombatTest, AnEmptyHeroGunWaitsWithoutAReload) {
-    auto* hero = SceneObject::Create("Hero")->AddComponent<Player>();
-    hero->Faction = Faction::Player;
-    RangedWeapon* gun = GunOf(hero);
-    gun->AmmoType = AmmoTypes::Rocket; // no reserve container: the gun's own count, 0
-    gun->Init();
+namespace {
+
+struct HelpRecorder : HelpfullAdsManager {
+    std::vector<HelpfullAdsType> offers;
+    void OfferAssistance(HelpfullAdsType type, HelpCallback) override { offers.push_back(type); }
+};
+
+} // namespace
+
+TEST_F(ArmedHeroTest, AnEmptyHeroGunAsksForHelpInsteadOfReloading) {
+    auto* help = SceneObject::Create("Help")->AddComponent<HelpRecorder>();
+    weapons->ChooseSlot(content::HeroSlots::Additional);
+    RangedWeapon* gun = Gun();
+    gun->SetAmmoInCartridgeCount(0);
+    Container(AmmoTypes::mm9)->ammoCount = 0;
     EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Idle);
     EXPECT_FALSE(gun->IsRecharging);
+    // A gun paid for with stamina asks for stamina; no stats here means no stamina.
+    gun->EnergyCost = 5.0f;
+    EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Idle);
+    EXPECT_EQ(help->offers, (std::vector<HelpfullAdsType>{HelpfullAdsType::Ammo, HelpfullAdsType::Stamina}));
 }
 
 TEST_F(CombatTest, AMinigunFiresOnlyOnceSpunUpAndOneDelayLater) {

@@ -29,9 +29,10 @@ protected:
         ArmedHeroTest::SetUp();
         counters = SceneObject::Create("PlayerInfoManager")->AddComponent<PlayerInfoManager>();
         auto* dialog = SceneObject::Create("Dialog");
-        offer = dialog->AddComponent<UniversalYesNoPanel>();
+        offer = dialog->AddComponent<Game::UI::UniversalYesNoPanel>();
         offer->HeaderText = content::Label("Header", dialog, "");
         offer->MessageText = content::Label("Message", dialog, "");
+        offer->YesButton = SceneObject::Create("Yes", dialog)->AddComponent<Button>();
         panel = canvas->transform().Find("ChooseWeaponPanel")->sceneObject();
     }
     void TearDown() override { GameplayUtils::ResumeGame(); }
@@ -45,7 +46,7 @@ protected:
     }
 
     PlayerInfoManager* counters = nullptr;
-    UniversalYesNoPanel* offer = nullptr;
+    Game::UI::UniversalYesNoPanel* offer = nullptr;
     SceneObject* panel = nullptr;
 };
 
@@ -70,13 +71,13 @@ TEST_F(WeaponPanelTest, ALockedSlotOffersItsPurchaseAndLeavesThePanelOpen) {
     EXPECT_TRUE(offer->IsShown());
     EXPECT_EQ(offer->HeaderText->text, "BUY SLOT?");
     EXPECT_EQ(offer->MessageText->text, "Do you realy want to buy Weapon slot for 50 gems?");
-    EXPECT_FALSE(offer->yesEnabled()) << "no gems";
+    EXPECT_FALSE(offer->YesButton->interactable()) << "no gems";
     EXPECT_TRUE(panel->activeSelf());
     offer->NoClick();
 
     PlayerInfoManager::SetGems(60);
     SlotButton(content::HeroSlots::Universal)->Press();
-    ASSERT_TRUE(offer->yesEnabled());
+    ASSERT_TRUE(offer->YesButton->interactable());
     offer->YesClick();
     EXPECT_EQ(PlayerInfoManager::Gems(), 10);
     EXPECT_FALSE(helper->SlotIsLocked());

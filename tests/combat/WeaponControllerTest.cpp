@@ -2,6 +2,7 @@
 
 #include "combat/MeleeWeapon.h"
 #include "combat/ShootingAssistant.h"
+#include "frontend/UIGame.h"
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
 #include "items/PlayerStoreProfile.h"
@@ -35,10 +36,14 @@ std::string StoredLoadout() {
 
 TEST(WeaponSlotTest, EachWeaponTypeGoesToItsSlot) {
     const std::pair<WeaponTypes, WeaponSlotTypes> table[] = {
-        {WeaponTypes::None, WeaponSlotTypes::None},        {WeaponTypes::Melee, WeaponSlotTypes::Melee},
-        {WeaponTypes::Pistol, WeaponSlotTypes::Additional}, {WeaponTypes::Rifle, WeaponSlotTypes::Main},
-        {WeaponTypes::Heavy, WeaponSlotTypes::Heavy},       {WeaponTypes::Shotgun, WeaponSlotTypes::Main},
-        {WeaponTypes::SMG, WeaponSlotTypes::Additional},    {static_cast<WeaponTypes>(9), WeaponSlotTypes::Universal},
+        {WeaponTypes::None, WeaponSlotTypes::None},
+        {WeaponTypes::Melee, WeaponSlotTypes::Melee},
+        {WeaponTypes::Pistol, WeaponSlotTypes::Additional},
+        {WeaponTypes::Rifle, WeaponSlotTypes::Main},
+        {WeaponTypes::Heavy, WeaponSlotTypes::Heavy},
+        {WeaponTypes::Shotgun, WeaponSlotTypes::Main},
+        {WeaponTypes::SMG, WeaponSlotTypes::Additional},
+        {static_cast<WeaponTypes>(9), WeaponSlotTypes::Universal},
     };
     Engine engine;
     auto* w = SceneObject::Create("Weapon")->AddComponent<CountingWeapon>();
@@ -50,14 +55,16 @@ TEST(WeaponSlotTest, EachWeaponTypeGoesToItsSlot) {
 
 TEST_F(ArmedHeroTest, EquippingWritesTheLoadoutAndStoresItUnlessTemporary) {
     EXPECT_EQ(weapons->CurrentWeapon()->Name, "Fists");
-    EXPECT_EQ(weapons->EquipWeapon(WeaponItem(content::ItemIds::Shotgun), content::HeroSlots::Main, false), 0);
+    EXPECT_EQ(weapons->EquipWeapon(WeaponItem(content::ItemIds::Shotgun), content::HeroSlots::Main, false),
+              0);
     EXPECT_NE(StoredLoadout().find(R"("WeaponSlot3":103)"), std::string::npos) << StoredLoadout();
 
     // A temporary equip answers what the slot held, changes the loadout in memory only, and needs no ammo.
     EXPECT_EQ(weapons->EquipWeapon(WeaponItem(content::ItemIds::Ak74), content::HeroSlots::Main, true), 103);
     EXPECT_EQ(*PlayerStoreProfile::CurrentLoadout.Weapons.Find("WeaponSlot3"), 102);
     EXPECT_NE(StoredLoadout().find(R"("WeaponSlot3":103)"), std::string::npos);
-    auto* rifle = dynamic_cast<RangedWeapon*>(weapons->WeaponSet.Slots[content::HeroSlots::Main].WeaponInstance.Get());
+    auto* rifle =
+        dynamic_cast<RangedWeapon*>(weapons->WeaponSet.Slots[content::HeroSlots::Main].WeaponInstance.Get());
     ASSERT_NE(rifle, nullptr);
     EXPECT_EQ(rifle->Name, "Ak74");
     EXPECT_FALSE(rifle->IsFiniteAmmo);
@@ -182,8 +189,18 @@ TEST_F(CombatTest, TheShootingStateFiresOnEntryAndAgainOnlyOnceACycleNearsItsEnd
 TEST_F(ArmedHeroTest, OnlyAMeleeWeaponInTheMeleeSlotGetsTheMeleeStats) {
     weapons->EquipWeapon(WeaponItem(content::ItemIds::Glock), content::HeroSlots::Melee, false);
     weapons->UpdatePlayerStats(); // a gun in the melee slot is left alone
-    EXPECT_NE(dynamic_cast<RangedWeapon*>(weapons->WeaponSet.Slots[content::HeroSlots::Melee].WeaponInstance.Get()),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<RangedWeapon*>(weapons->WeaponSet.Slots[content::HeroSlots::Melee].WeaponInstance.Get()),
+        nullptr);
+}
+
+TEST_F(ArmedHeroTest, LeavingForTheMenuPutsTheDefaultBodysGunDown) {
+    auto* root = SceneObject::Create("UIGame")->AddComponent<Game::UI::UIGame>();
+    weapons->Initialization(); // the hero's set-up finds the interface root now
+    weapons->ChooseSlot(content::HeroSlots::Additional);
+    root->OnExitInMenu.Invoke();
+    EXPECT_EQ(Gun()->AmmoInCartridgeCount(), 0);
+    EXPECT_EQ(ShopManager::GetBIValue(content::ItemIds::Ammo9mm, false), 34);
 }
 
 } // namespace combattest
