@@ -261,28 +261,33 @@ int RaysPerShot(const RangedWeapon& w) {
 
 } // namespace
 
+void RangedWeapon::FinishRay(HitEntity* owner, const CastResult& r, const Vector3& traceDirection) {
+    // The shared result is overwritten by the next cast (a hit may make its victim shoot): read it first.
+    const Vector3 hitPosition = r.HitPosition;
+    const Vector3 hitVector = r.HitVector;
+    const sky::Ref<HitEntity> victim = r.HitEntity.Get();
+    const float length = r.RayLength;
+    if (r.TargetType == TargetType::Enemy && victim) {
+        InflictDamageEvent.Invoke(this, owner, victim.Get(), hitPosition, hitVector, DefenceIgnorence);
+        PlayHitSound(hitPosition);
+    }
+    MakeShootTrace(traceDirection, length);
+    LastHitDirectionVector = traceDirection;
+    LastHitPosition = hitPosition;
+    AfterAttackEvent.Invoke(this);
+    OnShootAlarm(owner, victim.Get());
+}
+
 void RangedWeapon::Attack(HitEntity* owner) {
     if (!PrepareAttack()) return;
     TargetManager* aiming = TargetManager::Instance();
     if (!aiming) return;
     const int rays = RaysPerShot(*this);
     for (int i = 0; i < rays; ++i) {
-        const Vector3 s = GetScatterVector();
         Vector3 direction(0.0f);
-        // The shared result is overwritten by the next cast: what this ray needs is read now.
-        const CastResult& r = aiming->ShootFromCamera(owner, s, direction, AttackDistance, this, true);
-        const Vector3 hitPosition = r.HitPosition;
-        const sky::Ref<HitEntity> victim = r.HitEntity.Get();
-        const float length = r.RayLength;
-        if (r.TargetType == TargetType::Enemy && victim) {
-            InflictDamageEvent.Invoke(this, owner, victim.Get(), hitPosition, r.HitVector, DefenceIgnorence);
-            PlayHitSound(hitPosition);
-        }
-        MakeShootTrace(direction, length);
-        LastHitDirectionVector = direction;
-        LastHitPosition = hitPosition;
-        AfterAttackEvent.Invoke(this);
-        OnShootAlarm(owner, victim.Get());
+        const CastResult& r =
+            aiming->ShootFromCamera(owner, GetScatterVector(), direction, AttackDistance, this, true);
+        FinishRay(owner, r, direction);
     }
 }
 
@@ -297,19 +302,8 @@ void RangedWeapon::Attack(HitEntity* owner, const Vector3& direction) {
         const CastResult& r =
             muzzle ? aiming->ShootFromAt(owner, muzzle->position(), Vec3::Normalized(d), AttackDistance)
                    : aiming->ShootAt(owner, d, AttackDistance);
-        const Vector3 hitPosition = r.HitPosition;
-        const Vector3 hitVector = r.HitVector;
-        const sky::Ref<HitEntity> victim = r.HitEntity.Get();
-        const float length = r.RayLength;
-        if (r.TargetType == TargetType::Enemy && victim) {
-            InflictDamageEvent.Invoke(this, owner, victim.Get(), hitPosition, hitVector, DefenceIgnorence);
-            PlayHitSound(hitPosition);
-        }
-        MakeShootTrace(d, length);
-        LastHitDirectionVector = d;
-        LastHitPosition = hitPosition;
-        AfterAttackEvent.Invoke(this);
-        OnShootAlarm(owner, victim.Get());
+        // The trace and the record take the direction as it was, scatter added, not normalised.
+        FinishRay(owner, r, d);
     }
 }
 

@@ -89,6 +89,8 @@ protected:
     void Discharge();
     void RechargeStart();
     void MakeShootTrace(const sky::Vector3& direction, float length);
+    // What follows one ray's cast: the hit, the trace, the record, the after-attack event and the alarm.
+    void FinishRay(HitEntity* owner, const class CastResult& r, const sky::Vector3& traceDirection);
     // A stopped reload finishes nothing: the weapon is being put away.
     void CancelRecharge();
     // The friendly-fire probe of the state query; `humanOnly` counts only colliders of a human body.
