@@ -1,6 +1,8 @@
 #include "items/GameItem.h"
 
 #include "character/PlayerInfoManager.h"
+#include "combat/AmmoManager.h"
+#include "combat/Weapon.h"
 #include "foundation/TemplatePrototype.h"
 #include "platform/core/Log.h"
 #include "vehicles/DrivableVehicle.h"
@@ -33,8 +35,30 @@ void GameItemWeapon::AddToStatistics(float damage, float attackDelay) {
     if (s_minAttackDelay == 0.0f || s_minAttackDelay > attackDelay) s_minAttackDelay = attackDelay;
 }
 
+Weapon* GameItemWeapon::WeaponPrefab() const {
+    return Weapon.empty() ? nullptr : TemplateComponent<::Weapon>(Weapon);
+}
+
+void GameItemWeapon::Init() {
+    const ::Weapon* w = WeaponPrefab();
+    if (!w) {
+        sky::Log::Warning(ShopVariables.Name + ": no weapon in the template \"" + Weapon + "\"");
+        return;
+    }
+    AddToStatistics(w->Damage, w->AttackDelay);
+}
+
 bool GameItemWeapon::SameParametrWithOther(const ItemParametrs& parametrs) const {
     return SameTemplate(parametrs, Weapon);
+}
+
+void GameItemAmmo::Init() {
+    if (AmmoManager* ammo = AmmoManager::Instance()) ammo->CreateContainer(this);
+}
+
+bool GameItemAmmo::SameParametrWithOther(const ItemParametrs& parametrs) const {
+    const ::AmmoTypes* kind = First<::AmmoTypes>(parametrs);
+    return kind && *kind == AmmoType;
 }
 
 bool GameItemBonus::CanBeBought() const {

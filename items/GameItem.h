@@ -4,6 +4,7 @@
 // the kinds, and the plain item classes; abilities and power-ups have headers of their own.
 
 #include "character/StatsManager.h"
+#include "combat/WeaponTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
@@ -156,6 +157,7 @@ public:
 
 class GameItemAbility;
 class GameItemAccessory;
+class Weapon;
 
 // Outfit pieces: the slots they cover, the abilities that go with them and the stat bonuses while worn.
 class GameItemSkin : public GameItem {
@@ -185,6 +187,8 @@ public:
     static constexpr float DamageLimit = 300.0f;
     std::string Weapon; // the weapon template equipped into a slot
 
+    // The template's weapon component; none for an unknown template.
+    ::Weapon* WeaponPrefab() const;
     // The registry's largest damage (capped at DamageLimit) and shortest attack delay, for the stat bars.
     static float maxDamage() { return s_maxDamage; }
     static float minAttackDelay() { return s_minAttackDelay; }
@@ -192,11 +196,21 @@ public:
     // the shortest delay is 0 only while no weapon has one.
     static void AddToStatistics(float damage, float attackDelay);
 
+    void Init() override;
     bool SameParametrWithOther(const ItemParametrs& parametrs) const override;
 
 private:
     static inline float s_maxDamage = 0.0f;
     static inline float s_minAttackDelay = 0.0f;
+};
+
+class GameItemAmmo : public GameItem {
+public:
+    ::AmmoTypes AmmoType = ::AmmoTypes::None;
+
+    // Gives the ammunition manager the reserve of this kind.
+    void Init() override;
+    bool SameParametrWithOther(const ItemParametrs& parametrs) const override;
 };
 
 class GameItemBonus : public GameItem {

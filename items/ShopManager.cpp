@@ -6,6 +6,7 @@
 #include "items/ExtendedExchangeController.h"
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
+#include "items/PlayerStoreProfile.h"
 #include "items/SalesManager.h"
 #include "items/StuffManager.h"
 #include "platform/core/Log.h"
@@ -33,6 +34,7 @@ void ShopManager::Init() {
     if (inited) return;
     instance.Register(this);
     if (ItemsManager* items = ItemsManager::Instance()) items->Init();
+    PlayerStoreProfile::LoadLoadout();
     LoadBI();
     if (SalesManager* sales = SalesManager::Instance()) sales->Init();
     inited = true;
@@ -48,6 +50,12 @@ int ShopManager::GetBIValue(int ID, bool inGems) {
     Amounts& amounts = inGems ? s_gems : s_coins;
     auto it = FindAmount(amounts, ID);
     return it == amounts.end() ? 0 : it->second;
+}
+
+bool ShopManager::HasBIValue(int ID, bool inGems) {
+    EnsureLoaded();
+    Amounts& amounts = inGems ? s_gems : s_coins;
+    return FindAmount(amounts, ID) != amounts.end();
 }
 
 void ShopManager::SetBIValue(int ID, int value) {

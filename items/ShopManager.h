@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,20 +29,28 @@ public:
     static constexpr const char* GemsBoughtItemsKeys = "GemsBoughtItemsKeys";
     static constexpr const char* GemsBoughtItemsValues = "GemsBoughtItemsValues";
 
+    // Pictures the shop's buttons share.
+    struct Icons {
+        std::string LockedSlotSprite;
+    };
+
     bool ShowDebug = false;
     bool inited = false;
+    Icons ShopIcons;
     sky::Ref<sky::SceneObject> BuyGemsPanel;            // offers gems when a gem price can't be paid
     sky::Ref<ExtendedExchangeController> BuyMoneyPanel; // exchanges gems for the missing money
 
     // The registered manager, or the first one in the scene (then kept); none when there is none.
     static ShopManager* Instance();
 
-    // Once: the item registry, the owned amounts, then the day's sales.
+    // Once: the item registry, the stored loadout, the owned amounts, then the day's sales.
     void Init();
 
     // The owned amount in the named table, 0 when absent; the stored tables are read first while no
     // initialised manager holds them.
     static int GetBIValue(int ID, bool inGems);
+    // Whether the named table holds the item at all (read like GetBIValue).
+    static bool HasBIValue(int ID, bool inGems);
     // Sets the amount in the money table (adding the key) and stores both tables.
     static void SetBIValue(int ID, int value);
     static void DeleteFromBI(int ID, bool fromGems);

@@ -14,7 +14,10 @@
 #include "character/Tweener.h"
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
+#include "combat/AmmoManager.h"
 #include "combat/HitEffects.h"
+#include "combat/TraceSFX.h"
+#include "combat/WeaponManager.h"
 #include "controls/InputManager.h"
 #include "foundation/BackgroundMusic.h"
 #include "foundation/GameManager.h"
@@ -184,6 +187,9 @@ std::vector<ManagerPresence> GameManagers() {
         {"UniversalYesNoPanel", [] { return Game::UI::UniversalYesNoPanel::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},
+        {"AmmoManager", [] { return AmmoManager::Instance(); }},
+        {"WeaponManager", [] { return WeaponManager::Instance(); }},
+        {"TraceSFX", [] { return TraceSFX::Instance(); }},
     };
     std::vector<ManagerPresence> out;
     for (const auto& [name, instance] : probes)

@@ -1,5 +1,6 @@
 #include "content/items/ItemCatalogue.h"
 
+#include "content/combat/Weapons.h"
 #include "content/scenes/SceneKit.h"
 #include "items/GameItem.h"
 #include "items/GameItemAbility.h"
@@ -69,52 +70,138 @@ SceneObject* ControlButton(SceneObject* gameCanvas, const char* name) {
     return panel ? panel->FindChild(name) : nullptr;
 }
 
+void Weapons(SceneObject* registry) {
+    using A = PreviewAnimType;
+    SceneObject* c = Category(registry, ItemIds::Weapons, ItemsTypes::Weapon, "Weapons", "Icons/Weapons");
+    struct Entry {
+        int id;
+        Ware ware;
+        const char* weapon;
+        PreviewAnimType pose;
+    };
+    const Entry entries[] = {
+        {ItemIds::Glock,
+         {"Glock", 500, false, "Icons/Glock", "A light pistol."},
+         WeaponTemplates::Glock,
+         A::Pistol},
+        {ItemIds::Ak74,
+         {"Ak74", 2500, false, "Icons/Ak74", "An assault rifle."},
+         WeaponTemplates::Ak74,
+         A::Rifle},
+        {ItemIds::Shotgun,
+         {"Shotgun", 1800, false, "Icons/Shotgun", "Devastating up close."},
+         WeaponTemplates::Shotgun,
+         A::Shotgun},
+        {ItemIds::Minigun,
+         {"Minigun", 9000, false, "Icons/Minigun", "Spins up, then never stops."},
+         WeaponTemplates::Minigun,
+         A::Minigun},
+        {ItemIds::Blaster,
+         {"Blaster", 6000, false, "Icons/Blaster", "Fires energy drawn from your stamina."},
+         WeaponTemplates::Blaster,
+         A::Rifle},
+    };
+    for (const Entry& e : entries) {
+        auto* w = Item<GameItemWeapon>(c, e.id, ItemsTypes::Weapon, e.ware);
+        w->Weapon = e.weapon;
+        w->PreviewVariables.PreviewModel = e.weapon;
+        w->PreviewVariables.PreviewAnimation = e.pose;
+    }
+}
+
+void Ammunition(SceneObject* registry) {
+    SceneObject* c = Category(registry, ItemIds::Ammunition, ItemsTypes::PatronContainer, "Ammunition",
+                              "Icons/Ammunition");
+    struct Entry {
+        int id;
+        Ware ware;
+        AmmoTypes kind;
+        int perStack;
+    };
+    const Entry entries[] = {
+        {ItemIds::Ammo9mm,
+         {"9mm rounds", 100, false, "Icons/Ammo9mm", "Rounds for the pistol."},
+         AmmoTypes::mm9,
+         34},
+        {ItemIds::Ammo762,
+         {"7.62 rounds", 200, false, "Icons/Ammo762", "Rounds for the rifle."},
+         AmmoTypes::mm762,
+         60},
+        {ItemIds::Ammo12,
+         {"12 gauge shells", 150, false, "Icons/Ammo12", "Shells for the shotgun."},
+         AmmoTypes::cal12,
+         12},
+        {ItemIds::Ammo556,
+         {"5.56 belt", 400, false, "Icons/Ammo556", "A belt for the minigun."},
+         AmmoTypes::NATO556mm,
+         150},
+    };
+    for (const Entry& e : entries) {
+        auto* a = Item<GameItemAmmo>(c, e.id, ItemsTypes::PatronContainer, e.ware);
+        a->AmmoType = e.kind;
+        // One purchase is one stack of cartridges, as often as the player likes.
+        a->ShopVariables.PerStackAmount = e.perStack;
+        a->ShopVariables.MaxAmount = 0;
+        a->PreviewVariables.DummyPosition = PreviewDummyPositions::None;
+        a->PreviewVariables.CameraPosition = PreviewCameraPositions::Сounter;
+        a->PreviewVariables.ItemPosition = PreviewItemPositions::Сounter;
+        a->PreviewVariables.PreviewAnimation = PreviewAnimType::None;
+    }
+}
+
 void Abilities(SceneObject* registry, SceneObject* gameCanvas) {
     using A = PreviewAnimType;
-    SceneObject* c = Category(registry, 100, ItemsTypes::Ability, "Superpowers", "Icons/Superpowers");
+    SceneObject* c =
+        Category(registry, ItemIds::Superpowers, ItemsTypes::Ability, "Superpowers", "Icons/Superpowers");
     auto* fly = Ability<GameItemFly>(
-        c, 101, {"Super Flight", 5000, false, "Icons/SuperFlight", "Take off and fly over the city."}, true,
+        c, ItemIds::SuperFly,
+        {"Super Flight", 5000, false, "Icons/SuperFlight", "Take off and fly over the city."}, true,
         A::IronFly);
     fly->FlyButton = ControlButton(gameCanvas, "Fly");
     Ability<GameItemFly>(
-        c, 102, {"Blast Shield", 40, true, "Icons/BlastShield", "Explosions can't knock you out of the sky."},
-        false, A::IronFly)
+        c, ItemIds::BlastShield,
+        {"Blast Shield", 40, true, "Icons/BlastShield", "Explosions can't knock you out of the sky."}, false,
+        A::IronFly)
         ->ExplosionInvulnerInFly = true;
     Ability<GameItemFly>(
-        c, 103,
+        c, ItemIds::ImpactShield,
         {"Impact Shield", 40, true, "Icons/ImpactShield", "Crashing into things in flight won't stop you."},
         false, A::IronFly)
         ->CollisionInvulnerInFly = true;
     auto* rope = Ability<GameItemRope>(
-        c, 104,
+        c, ItemIds::Rope,
         {"Rope", 2000, false, "Icons/Rope", "Shoot a rope to pull yourself to walls, or drag things."}, true,
         A::ShootRope);
     rope->ShotRopeButton = ControlButton(gameCanvas, "ShootRope");
-    Ability<GameItemRope>(c, 105, {"Sky Rope", 3000, false, "Icons/SkyRope", "Use the rope while flying."},
-                          false, A::ShootRope)
+    Ability<GameItemRope>(c, ItemIds::SkyRope,
+                          {"Sky Rope", 3000, false, "Icons/SkyRope", "Use the rope while flying."}, false,
+                          A::ShootRope)
         ->UseInFly = true;
     auto* kick = Ability<GameItemSuperKick>(
-        c, 106, {"Super Kick", 4000, false, "Icons/SuperKick", "One kick sends anyone flying."}, true,
-        A::SuperKick);
+        c, ItemIds::SuperKick,
+        {"Super Kick", 4000, false, "Icons/SuperKick", "One kick sends anyone flying."}, true, A::SuperKick);
     kick->KickButton = ControlButton(gameCanvas, "SuperKick");
     Ability<GameItemSuperLanding>(
-        c, 107, {"Hero Landing", 2500, false, "Icons/HeroLanding", "Land from any height on your feet."},
-        false, A::SuperLanding);
+        c, ItemIds::HeroLanding,
+        {"Hero Landing", 2500, false, "Icons/HeroLanding", "Land from any height on your feet."}, false,
+        A::SuperLanding);
     Ability<GameItemSuperLanding>(
-        c, 108,
+        c, ItemIds::LandingBlast,
         {"Landing Blast", 60, true, "Icons/LandingBlast", "Hero landings shake the ground around you."},
         false, A::SuperLanding)
         ->SuperLandingExplosion = true;
     Ability<GameItemWallClimb>(
-        c, 109, {"Wall Climb", 1500, false, "Icons/WallClimb", "Run up the walls of buildings."}, false,
+        c, ItemIds::WallClimb,
+        {"Wall Climb", 1500, false, "Icons/WallClimb", "Run up the walls of buildings."}, false,
         A::ClimbWalls);
 }
 
 void PowerUps(SceneObject* registry) {
     if (!Authored(ItemTemplates::RobotHero)) return;
-    SceneObject* c = Category(registry, 200, ItemsTypes::PowerUp, "Power-ups", "Icons/PowerUps");
+    SceneObject* c =
+        Category(registry, ItemIds::PowerUps, ItemsTypes::PowerUp, "Power-ups", "Icons/PowerUps");
     auto* robot = Item<GameItemPlayerChanger>(
-        c, 201, ItemsTypes::PowerUp,
+        c, ItemIds::RobotSuit, ItemsTypes::PowerUp,
         {"Robot Suit", 80, true, "Icons/RobotSuit", "Become a robot that turns into a car, for a while."});
     robot->NewPlayerPrefab = ItemTemplates::RobotHero;
     robot->Duration = 120;
@@ -136,9 +223,13 @@ GameItemBonus* Bonus(SceneObject* c, int id, ItemsTypes type, const Ware& w, Bon
     return item;
 }
 
-std::vector<GameItemBonus*> Bonuses(SceneObject* registry) {
-    std::vector<GameItemBonus*> out;
-    SceneObject* c = Category(registry, 300, ItemsTypes::Bonus, "Bonuses", "Icons/Bonuses");
+void Bonuses(SceneObject* registry) {
+    SceneObject* c = Category(registry, ItemIds::Bonuses, ItemsTypes::Bonus, "Bonuses", "Icons/Bonuses");
+    // The hero's universal weapon slot: bought from the weapon dialog's locked slot, never listed.
+    Bonus(c, ItemIds::UniversalSlot, ItemsTypes::Bonus,
+          {"Weapon slot", 50, true, "Icons/WeaponSlot", "One more weapon to carry."}, BonusTypes::WeaponSlot,
+          1)
+        ->ShopVariables.HideInShop = true;
     // VIP levels, each bought once; a level is only offered while the player is below it.
     const Ware vip[] = {
         {"VIP 1", 50, true, "Icons/Vip1", "More money and experience from everything."},
@@ -148,49 +239,36 @@ std::vector<GameItemBonus*> Bonuses(SceneObject* registry) {
         {"VIP 5", 1000, true, "Icons/Vip5", "The biggest share of money and experience."},
     };
     for (int level = 1; level <= 5; ++level)
-        out.push_back(Bonus(c, 300 + level, ItemsTypes::Bonus, vip[level - 1], BonusTypes::VIP, level));
-    for (auto* b : out)
-        b->PreviewVariables.PreviewAnimation = PreviewAnimType::ShowMeThatShit;
-    out.push_back(Bonus(c, 306, ItemsTypes::Money,
-                        {"Pile of Cash", 10, true, "Icons/CashPile", "10 000 in cash."}, BonusTypes::Money,
-                        10000));
-    out.push_back(Bonus(c, 307, ItemsTypes::Money,
-                        {"Case of Cash", 40, true, "Icons/CashCase", "50 000 in cash."}, BonusTypes::Money,
-                        50000));
-    out.push_back(Bonus(c, 308, ItemsTypes::Bonus,
-                        {"Experience Boost", 15, true, "Icons/ExpBoost", "1000 experience at once."},
-                        BonusTypes::EXP, 1000));
-    for (size_t i = out.size() - 3; i < out.size(); ++i)
-        out[i]->ShopVariables.MaxAmount = 0;
-    // Extra weapon slots: bought from the weapon dialog's locked slots, never listed.
-    const Ware slots[] = {
-        {"Weapon Slot", 30, true, "Icons/WeaponSlot", "One more weapon to carry."},
-        {"Weapon Slot II", 60, true, "Icons/WeaponSlot", "Yet one more weapon to carry."},
-    };
-    for (int i = 0; i < 2; ++i) {
-        auto* slot =
-            Bonus(c, ItemIDs::WeaponSlot1 + i, ItemsTypes::Bonus, slots[i], BonusTypes::WeaponSlot, 1);
-        slot->ShopVariables.HideInShop = true;
-        out.push_back(slot);
-    }
-    return out;
+        Bonus(c, ItemIds::Vip1 - 1 + level, ItemsTypes::Bonus, vip[level - 1], BonusTypes::VIP, level)
+            ->PreviewVariables.PreviewAnimation = PreviewAnimType::ShowMeThatShit;
+    // Cash and experience, as often as the player likes.
+    for (GameItemBonus* repeatable : {
+             Bonus(c, ItemIds::CashPile, ItemsTypes::Money,
+                   {"Pile of Cash", 10, true, "Icons/CashPile", "10 000 in cash."}, BonusTypes::Money, 10000),
+             Bonus(c, ItemIds::CashCase, ItemsTypes::Money,
+                   {"Case of Cash", 40, true, "Icons/CashCase", "50 000 in cash."}, BonusTypes::Money, 50000),
+             Bonus(c, ItemIds::ExpBoost, ItemsTypes::Bonus,
+                   {"Experience Boost", 15, true, "Icons/ExpBoost", "1000 experience at once."},
+                   BonusTypes::EXP, 1000),
+         })
+        repeatable->ShopVariables.MaxAmount = 0;
 }
 
-void Packs(SceneObject* registry, SceneObject* abilities, const std::vector<GameItemBonus*>& bonuses) {
-    auto item = [abilities](int id) -> GameItem* {
-        for (GameItem* i : abilities->GetComponentsInChildren<GameItem>(true))
+void Packs(SceneObject* registry) {
+    auto item = [registry](int id) -> GameItem* {
+        for (GameItem* i : registry->GetComponentsInChildren<GameItem>(true))
             if (i->ID == id) return i;
         return nullptr;
     };
-    SceneObject* c = Category(registry, 400, ItemsTypes::Pack, "Packs", "Icons/Packs");
+    SceneObject* c = Category(registry, ItemIds::Packs, ItemsTypes::Pack, "Packs", "Icons/Packs");
     auto* starter = Item<GameItemPack>(
-        c, 401, ItemsTypes::Pack,
+        c, ItemIds::StarterPack, ItemsTypes::Pack,
         {"Starter Pack", 60, true, "Icons/StarterPack", "The rope and a pile of cash to begin with."});
-    starter->PackedItems = {item(ItemIDs::Rope), bonuses[5]};
+    starter->PackedItems = {item(ItemIds::Rope), item(ItemIds::CashPile)};
     auto* hero = Item<GameItemPack>(
-        c, 402, ItemsTypes::Pack,
+        c, ItemIds::HeroPack, ItemsTypes::Pack,
         {"Hero Pack", 150, true, "Icons/HeroPack", "Flight, wall climbing and hero landings together."});
-    hero->PackedItems = {item(ItemIDs::SuperFly), item(ItemIDs::WallClimb), item(107)};
+    hero->PackedItems = {item(ItemIds::SuperFly), item(ItemIds::WallClimb), item(ItemIds::HeroLanding)};
     for (GameItemPack* pack : {starter, hero}) {
         pack->ShopVariables.InstantEquip = true;
         pack->PreviewVariables.DummyPosition = PreviewDummyPositions::None;
@@ -208,28 +286,34 @@ void Vehicles(SceneObject* registry) {
         int level;
     };
     const Entry entries[] = {
-        {501,
+        {ItemIds::Garage + 1,
          {"Bicycle", 500, false, "Icons/Bicycle", "Quiet, cheap and good on the sidewalk."},
          ItemTemplates::Bicycle,
          1},
-        {502,
+        {ItemIds::Garage + 2,
          {"Motorcycle", 6000, false, "Icons/Motorcycle", "Fast through the traffic."},
          ItemTemplates::Motorcycle,
          2},
-        {503,
+        {ItemIds::Garage + 3,
          {"Sports Car", 15000, false, "Icons/SportCar", "The fastest thing on four wheels."},
          ItemTemplates::SportCar,
          3},
-        {504,
+        {ItemIds::Garage + 4,
          {"Helicopter", 150, true, "Icons/Helicopter", "Armed, and above the traffic."},
          ItemTemplates::Helicopter,
          5},
-        {505, {"Tank", 250, true, "Icons/Tank", "Nothing stands in its way."}, ItemTemplates::Tank, 8},
-        {506, {"Mech Walker", 300, true, "Icons/Mech", "A walking gun platform."}, ItemTemplates::Mech, 10},
+        {ItemIds::Garage + 5,
+         {"Tank", 250, true, "Icons/Tank", "Nothing stands in its way."},
+         ItemTemplates::Tank,
+         8},
+        {ItemIds::Garage + 6,
+         {"Mech Walker", 300, true, "Icons/Mech", "A walking gun platform."},
+         ItemTemplates::Mech,
+         10},
     };
     for (const Entry& e : entries) {
         if (!Authored(e.prefab)) continue;
-        if (!c) c = Category(registry, 500, ItemsTypes::Vehicle, "Garage", "Icons/Garage");
+        if (!c) c = Category(registry, ItemIds::Garage, ItemsTypes::Vehicle, "Garage", "Icons/Garage");
         auto* v = Item<GameItemVehicle>(c, e.id, ItemsTypes::Vehicle, e.ware);
         v->VehiclePrefab = e.prefab;
         v->ShopVariables.playerLvl = e.level;
@@ -242,7 +326,8 @@ void Vehicles(SceneObject* registry) {
 }
 
 void Properties(SceneObject* registry) {
-    SceneObject* c = Category(registry, 600, ItemsTypes::Property, "Properties", "Icons/Properties");
+    SceneObject* c =
+        Category(registry, ItemIds::Properties, ItemsTypes::Property, "Properties", "Icons/Properties");
     struct Entry {
         int id;
         Ware ware;
@@ -250,12 +335,18 @@ void Properties(SceneObject* registry) {
         int income;
     };
     const Entry entries[] = {
-        {601, {"Corner Diner", 20000, false, "Icons/Diner", "Pays 500 every hour."}, "01:00:00", 500},
-        {602,
+        {ItemIds::Diner,
+         {"Corner Diner", 20000, false, "Icons/Diner", "Pays 500 every hour."},
+         "01:00:00",
+         500},
+        {ItemIds::Workshop,
          {"Car Workshop", 60000, false, "Icons/Workshop", "Pays 2000 every two hours."},
          "02:00:00",
          2000},
-        {603, {"Office Tower", 400, true, "Icons/OfficeTower", "Pays 20 gems every day."}, "1.00:00:00", 20},
+        {ItemIds::OfficeTower,
+         {"Office Tower", 400, true, "Icons/OfficeTower", "Pays 20 gems every day."},
+         "1.00:00:00",
+         20},
     };
     for (const Entry& e : entries) {
         auto* p = Item<GameItemProperty>(c, e.id, ItemsTypes::Property, e.ware);
@@ -272,11 +363,12 @@ SceneObject* BuildShop(SceneObject* gameCanvas) {
     SceneObject* root = InactiveRoot("Shop");
     SceneObject* registry = SceneObject::Create("ItemsManager", root);
     registry->AddComponent<ItemsManager>();
+    Weapons(registry);
+    Ammunition(registry);
+    Bonuses(registry);
     Abilities(registry, gameCanvas);
-    SceneObject* abilities = registry->children().back();
     PowerUps(registry);
-    const std::vector<GameItemBonus*> bonuses = Bonuses(registry);
-    Packs(registry, abilities, bonuses);
+    Packs(registry);
     Vehicles(registry);
     Properties(registry);
 
@@ -284,7 +376,8 @@ SceneObject* BuildShop(SceneObject* gameCanvas) {
     sales->SalesText = {"-10%", "-20%", "-30%"};
     SceneObject::Create("StuffManager", root)->AddComponent<StuffManager>();
     // Last: it wakes the registry, reads the owned amounts and draws the day's sales.
-    SceneObject::Create("ShopManager", root)->AddComponent<ShopManager>();
+    auto* shop = SceneObject::Create("ShopManager", root)->AddComponent<ShopManager>();
+    shop->ShopIcons.LockedSlotSprite = "LockedSlot";
     root->SetActive(true);
     return root;
 }

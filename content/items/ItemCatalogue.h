@@ -1,7 +1,8 @@
 #pragma once
 // The item catalogue of the game scene and the shop's economy managers: the registry object "ItemsManager"
 // with one header item per shop category and its wares below it, the daily sales, the equipping and the
-// shop manager, which reads the owned amounts as it wakes.
+// shop manager, which reads the owned amounts as it wakes. Built after the combat content: the ammunition
+// items make their reserves in its ammunition manager.
 
 #include "platform/core/SceneObject.h"
 
@@ -18,15 +19,46 @@ struct ItemTemplates {
     static constexpr const char* RobotHero = "RobotHero";
 };
 
-// Stable IDs of the wares other content refers to.
-struct ItemIDs {
-    static constexpr int SuperFly = 101;
-    static constexpr int Rope = 104;
-    static constexpr int SuperKick = 106;
-    static constexpr int WallClimb = 109;
-    static constexpr int WeaponSlot1 = 309;
-    static constexpr int WeaponSlot2 = 310;
-};
+// Stable IDs of the authored items: a hundred per shop category, its header first.
+namespace ItemIds {
+inline constexpr int Weapons = 100;
+inline constexpr int Glock = 101;
+inline constexpr int Ak74 = 102;
+inline constexpr int Shotgun = 103;
+inline constexpr int Minigun = 104;
+inline constexpr int Blaster = 105;
+inline constexpr int Ammunition = 200;
+inline constexpr int Ammo9mm = 201;
+inline constexpr int Ammo762 = 202;
+inline constexpr int Ammo12 = 203;
+inline constexpr int Ammo556 = 204;
+inline constexpr int Bonuses = 300;
+inline constexpr int UniversalSlot = 301; // unlocks the hero's universal weapon slot
+inline constexpr int Vip1 = 302;          // to Vip5 = 306
+inline constexpr int CashPile = 307;
+inline constexpr int CashCase = 308;
+inline constexpr int ExpBoost = 309;
+inline constexpr int Superpowers = 400;
+inline constexpr int SuperFly = 401;
+inline constexpr int BlastShield = 402;
+inline constexpr int ImpactShield = 403;
+inline constexpr int Rope = 404;
+inline constexpr int SkyRope = 405;
+inline constexpr int SuperKick = 406;
+inline constexpr int HeroLanding = 407;
+inline constexpr int LandingBlast = 408;
+inline constexpr int WallClimb = 409;
+inline constexpr int PowerUps = 500;
+inline constexpr int RobotSuit = 501;
+inline constexpr int Packs = 600;
+inline constexpr int StarterPack = 601;
+inline constexpr int HeroPack = 602;
+inline constexpr int Garage = 700; // vehicles 701..706
+inline constexpr int Properties = 800;
+inline constexpr int Diner = 801;
+inline constexpr int Workshop = 802;
+inline constexpr int OfficeTower = 803;
+} // namespace ItemIds
 
 // Builds them in a root of their own; the ability items take their buttons from the on-screen controls
 // under `gameCanvas` (built before).

@@ -25,13 +25,13 @@ TEST_F(GameSceneTest, APurchaseIsStoredAndANewGameForgetsIt) {
     EXPECT_TRUE(registry->Items().front().second->ShopVariables.isDivision); // never on sale
 
     // The powers with a button have the controls' own.
-    auto* rope = dynamic_cast<GameItemRope*>(registry->GetItem(content::ItemIDs::Rope));
+    auto* rope = dynamic_cast<GameItemRope*>(registry->GetItem(content::ItemIds::Rope));
     ASSERT_NE(rope, nullptr);
     EXPECT_EQ(rope->ShotRopeButton->name(), "ShootRope");
-    EXPECT_EQ(dynamic_cast<GameItemFly*>(registry->GetItem(content::ItemIDs::SuperFly))->FlyButton->name(),
+    EXPECT_EQ(dynamic_cast<GameItemFly*>(registry->GetItem(content::ItemIds::SuperFly))->FlyButton->name(),
               "Fly");
     EXPECT_EQ(
-        dynamic_cast<GameItemSuperKick*>(registry->GetItem(content::ItemIDs::SuperKick))->KickButton->name(),
+        dynamic_cast<GameItemSuperKick*>(registry->GetItem(content::ItemIds::SuperKick))->KickButton->name(),
         "SuperKick");
 
     PlayerInfoManager::SetMoney(10000);
@@ -44,7 +44,7 @@ TEST_F(GameSceneTest, APurchaseIsStoredAndANewGameForgetsIt) {
     ASSERT_TRUE(RunUntil("Menu"));
     NewGame();
     engine->Frame(kFrame);
-    EXPECT_FALSE(ShopManager::BoughtAlredy(content::ItemIDs::Rope));
+    EXPECT_FALSE(ShopManager::BoughtAlredy(content::ItemIds::Rope));
     EXPECT_TRUE(ShopManager::BoughtItemsCoins().empty());
 }
 
