@@ -73,6 +73,8 @@ int Session::Run() {
         content::CityCounts city = content::CountCity();
         fmt::print("active sectors: {}\nstashed objects: {} ({} live)\n", city.activeSectors,
                    city.stashedObjects, city.liveStashedObjects);
+        fmt::print("lane points: {} road, {} sidewalk; pedestrian mixes in {} sectors\n", city.roadPoints,
+                   city.sidewalkPoints, city.pedestrianMixSectors);
     }
     return code;
 }

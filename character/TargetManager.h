@@ -1,6 +1,7 @@
 #pragma once
-// The aiming service of the game scene. Here only what the third-person camera's auto-aim pull reads: the
-// switch, the current auto-aim target and its aim point offset.
+// The aiming service of the game scene. Here what the third-person camera's auto-aim pull reads (the
+// switch, the current auto-aim target and its aim point offset) and what the motor uses: the layers shot
+// rays see and the crosshair switch of melee attacks.
 
 #include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
@@ -12,6 +13,8 @@ public:
     bool UseAutoAim = true;
     sky::Ref<sky::SceneObject> AutoAimTarget;
     sky::Vector3 autoAimOffset{0.0f}; // the target's aim offset in its local axes
+    int ShootingLayerMask = 0;        // layers every shot ray sees
+    bool HideCrosshair = false;       // set by the motor while a melee attack runs
 
     // The registered manager, or null.
     static TargetManager* Instance() { return instance.Get(); }

@@ -3,6 +3,7 @@
 // join with the vehicles.
 
 #include "platform/core/Component.h"
+#include "vehicles/VehicleType.h"
 
 #include <string>
 
@@ -14,4 +15,6 @@ public:
 
     // The model data as its template's prototype holds it; none without a (known) template.
     const VehicleSpecific* VehicleSpecificModel() const;
+    // The vehicle's kind; each vehicle class gives its own.
+    virtual VehicleType GetVehicleType() const { return VehicleType::Car; }
 };

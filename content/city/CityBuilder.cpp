@@ -3,6 +3,7 @@
 #include "character/HitEntity.h"
 #include "city/BaseNPC.h"
 #include "city/SmartHumanoidController.h"
+#include "city/TrafficManager.h"
 #include "content/Content.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
@@ -102,10 +103,13 @@ void AddLake(SceneObject* city) {
     const float floor = -7.0f;
     SceneObject* lake = SceneObject::Create("Lake", city);
     StaticBox("LakeBed", lake, c + Vector3(0, floor - 1, 0), {inner, 2, inner}, "Terrain");
+    // The volume's origin lies at the surface: the water sensors read the surface height there.
     const float depth = Plan::WaterSurface - floor;
     SceneObject* water =
-        StaticBox("Water", lake, c + Vector3(0, floor + depth / 2, 0), {inner, depth, inner}, "Water");
-    water->GetComponent<sky::BoxCollider>()->SetTrigger(true);
+        StaticBox("Water", lake, c + Vector3(0, Plan::WaterSurface, 0), {inner, depth, inner}, "Water");
+    auto* volume = water->GetComponent<sky::BoxCollider>();
+    volume->SetCenter({0, -depth / 2, 0});
+    volume->SetTrigger(true);
 }
 
 // ---------------------------------------------------------------- blocks
@@ -208,14 +212,17 @@ CONTENT_REGISTER {
                                   [](SceneObject& o) { o.AddComponent<SimpleHumanoidController>(); });
     sky::Engine::RegisterTemplate(CityTemplates::SmartController,
                                   [](SceneObject& o) { o.AddComponent<SmartHumanoidController>(); });
-    sky::Engine::RegisterTemplate(CityTemplates::Guard, [](SceneObject& o) {
-        auto* npc = o.AddComponent<BaseNPC>();
-        npc->Controllers = {{BaseNPC::NPCControllerType::Simple, CityTemplates::SimpleController},
-                            {BaseNPC::NPCControllerType::Smart, CityTemplates::SmartController}};
-        SceneObject* body = SceneObject::Create("Body", &o);
-        body->SetLayer(Layer("Character"));
-        body->AddComponent<HitEntity>()->Faction = Faction::Gang;
-    });
+    sky::Engine::RegisterTemplate(CityTemplates::Guard,
+                                  [](SceneObject& o) { BuildCityNpc(o, Faction::Gang); });
+}
+
+void BuildCityNpc(SceneObject& o, Faction faction) {
+    auto* npc = o.AddComponent<BaseNPC>();
+    npc->Controllers = {{BaseNPC::NPCControllerType::Simple, CityTemplates::SimpleController},
+                        {BaseNPC::NPCControllerType::Smart, CityTemplates::SmartController}};
+    SceneObject* body = SceneObject::Create("Body", &o);
+    body->SetLayer(Layer("Character"));
+    body->AddComponent<HitEntity>()->Faction = faction;
 }
 
 SceneObject* BuildCity(SceneObject* root) {
@@ -235,6 +242,7 @@ SceneObject* BuildCity(SceneObject* root) {
         for (int iz = 0; iz < Plan::BlocksPerSide; ++iz)
             if (!IsLake(ix, iz)) AddBlock(blocks, ix, iz);
     AddRespawners(root);
+    AddTraffic(root);
 
     // The stash starts after the build, so the list is complete by then.
     auto* stash = SceneObject::Create("StashManager", root)->AddComponent<StashManager>();
@@ -254,6 +262,13 @@ CityCounts CountCity() {
     if (StashManager* stash = StashManager::Instance()) {
         counts.stashedObjects = stash->ManagedObjectsCount();
         counts.liveStashedObjects = stash->LiveObjectsCount();
+    }
+    if (TrafficManager* traffic = TrafficManager::Find()) {
+        for (const auto& [sector, points] : traffic->sectorToRoadPoints)
+            counts.roadPoints += static_cast<int>(points.size());
+        for (const auto& [sector, points] : traffic->sectorToSidewalkPoints)
+            counts.sidewalkPoints += static_cast<int>(points.size());
+        counts.pedestrianMixSectors = static_cast<int>(traffic->sectorToPedestrianDestribution.size());
     }
     return counts;
 }

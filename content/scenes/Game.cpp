@@ -1,5 +1,6 @@
 // The game scene. The city, the hero and the managers join it as their subsystems land.
 
+#include "character/Tweener.h"
 #include "content/Content.h"
 #include "content/city/CityBuilder.h"
 #include "content/controls/ControlsLayout.h"
@@ -33,6 +34,7 @@ CONTENT_REGISTER {
         auto* input = sky::SceneObject::Create("CameraInput", camera);
         input->AddComponent<InputManager>();
         input->AddComponent<ThirdPersonInput>();
+        sky::SceneObject::Create("Tweener", camera)->AddComponent<Tweener>();
         camera->SetActive(true);
 
         content::BuildCity();
