@@ -28,3 +28,7 @@ void Player::ResetRotation() {
     const float yaw = transform().eulerAngles().y;
     transform().SetRotation(sky::Quat::Euler(0.0f, yaw, 0.0f));
 }
+
+void Player::AddHealth(float amount) {
+    Health->Change(amount);
+}
