@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/city/CityBuilder.h"
+#include "content/game/GameServices.h"
 #include "content/scenes/SceneNames.h"
 #include "foundation/PerformanceDetecting.h"
 #include "foundation/PerformanceDetectingManager.h"
@@ -16,6 +17,7 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <chrono>
 #include <filesystem>
@@ -75,6 +77,11 @@ int Session::Run() {
                    city.stashedObjects, city.liveStashedObjects);
         fmt::print("lane points: {} road, {} sidewalk; pedestrian mixes in {} sectors\n", city.roadPoints,
                    city.sidewalkPoints, city.pedestrianMixSectors);
+        std::vector<std::string> found, missing;
+        for (const auto& manager : content::GameManagers())
+            (manager.found ? found : missing).push_back(manager.name);
+        fmt::print("game managers ({}): {}\n", found.size(), fmt::join(found, ", "));
+        if (!missing.empty()) fmt::print("missing managers: {}\n", fmt::join(missing, ", "));
     }
     return code;
 }

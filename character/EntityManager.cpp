@@ -7,15 +7,25 @@
 #include "city/BaseStatusNPC.h"
 #include "city/FactionsManager.h"
 #include "foundation/PoolManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The registry lives as long as the engine it serves: a run's entities, alarm times and kill listeners end
+// with it.
+struct EntityRegistry final : sky::EngineSystem {
+    EntityManager manager;
+};
+
+} // namespace
+
 EntityManager& EntityManager::Instance() {
-    static EntityManager instance;
-    return instance;
+    return sky::Engine::Get().System<EntityRegistry>().manager;
 }
 
 void EntityManager::AddUnique(Set& set, HitEntity* e) {

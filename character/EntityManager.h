@@ -1,6 +1,6 @@
 #pragma once
 // Game-wide registry of live combat entities and living ragdolls: hero lookup, alarms, kill experience
-// and the kill channel. A plain object made on first use that lives for the rest of the run.
+// and the kill channel. A plain object made on first use that lives for the rest of the run (its engine).
 
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-PlayerInfoManager* PlayerInfoManager::s_instance = nullptr;
-
 PlayerInfoManager::InfoItem PlayerInfoManager::InfoItem::CopyOf(const InfoItem& other) {
     InfoItem c = other;
     c.lastSavedValue = other.currentValue;
@@ -57,11 +55,12 @@ std::string PlayerInfoManager::Key(PlayerInfoType type) {
 }
 
 int PlayerInfoManager::Get(PlayerInfoType t) {
-    return s_instance ? s_instance->GetInfoValue(t) : 0;
+    PlayerInfoManager* live = Instance();
+    return live ? live->GetInfoValue(t) : 0;
 }
 
 void PlayerInfoManager::Set(PlayerInfoType t, int v) {
-    if (s_instance) s_instance->SetInfoValue(t, v);
+    if (PlayerInfoManager* live = Instance()) live->SetInfoValue(t, v);
 }
 
 int PlayerInfoManager::GetInfoValue(PlayerInfoType type) const {
@@ -139,7 +138,7 @@ void PlayerInfoManager::CallChangeEvents(PlayerInfoType type) {
 }
 
 void PlayerInfoManager::SaveAllInfoValues() {
-    if (s_instance != this) return;
+    if (Instance() != this) return;
     for (auto& [type, name] : sky::EnumAll<PlayerInfoType>()) {
         (void)name;
         BaseProfile::StoreValue<int>(GetInfoValue(type), Key(type));
@@ -154,7 +153,7 @@ void PlayerInfoManager::ClearPlayerInfo() {
     }
     int received = BaseProfile::ResolveValue<int>(Key(PlayerInfoType::AllReceivedGems), 0);
     BaseProfile::StoreValue<int>(received, Key(PlayerInfoType::Gems));
-    if (s_instance) s_instance->InitInfoDictionary();
+    if (PlayerInfoManager* live = Instance()) live->InitInfoDictionary();
 }
 
 void PlayerInfoManager::InitInfoDictionary() {
@@ -172,11 +171,10 @@ void PlayerInfoManager::InitInfoDictionary() {
 }
 
 void PlayerInfoManager::Awake() {
-    if (s_instance && s_instance != this) {
+    if (!s_instance.Register(this)) {
         sky::Destroy(sceneObject());
         return;
     }
-    s_instance = this;
     // Owned listeners: dropped by the engine once this manager is gone.
     auto& engine = sky::Engine::Get();
     engine.sceneLoaded.Add(this, [this](const sky::Scene& s, sky::LoadSceneMode) { OnSceneLoaded(s.name); });
@@ -191,7 +189,7 @@ void PlayerInfoManager::Awake() {
 }
 
 void PlayerInfoManager::OnDestroy() {
-    if (s_instance == this) s_instance = nullptr;
+    s_instance.Unregister(this);
 }
 
 void PlayerInfoManager::OnSceneLoaded(const std::string& name) {

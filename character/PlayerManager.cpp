@@ -1,24 +1,14 @@
 #include "character/PlayerManager.h"
 
 #include "character/HitEntity.h"
+#include "foundation/SceneLookup.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
 
-PlayerManager* PlayerManager::s_instance = nullptr;
-
-PlayerManager::PlayerManager() {
-    if (!s_instance) s_instance = this;
-}
-
-PlayerManager::~PlayerManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
-
 PlayerManager* PlayerManager::Find() {
-    if (!s_instance && sky::Engine::Current()) s_instance = sky::FindObjectOfType<PlayerManager>();
-    return s_instance;
+    return RegisteredOrFirstFound(s_instance);
 }
 
 void PlayerManager::SetPlayer(HitEntity* p) {

@@ -1,6 +1,7 @@
 #pragma once
 // Knows the hero's current body; here, the hero and his line-of-sight tests.
 
+#include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -11,8 +12,6 @@ class Transform;
 
 class PlayerManager : public sky::Component {
 public:
-    PlayerManager();
-    ~PlayerManager() override;
     // The stored instance, or the one found in the scene on first use; none when there is none.
     static PlayerManager* Find();
 
@@ -24,11 +23,14 @@ public:
 
     bool OnPlayerSignline(const sky::Transform& target) const;
     bool OnPlayerSignline(const HitEntity* target, float maxDistance) const;
+    void Awake() override { s_instance.Register(this); }
+    void OnDestroy() override { s_instance.Unregister(this); }
+
     bool OnPlayerSignline(const HitEntity* target) const {
         return OnPlayerSignline(target, PlayerSignlineRadius);
     }
 
 private:
-    static PlayerManager* s_instance;
+    static inline SceneInstance<PlayerManager> s_instance;
     sky::Ref<HitEntity> m_player;
 };

@@ -10,21 +10,14 @@
 #include <cmath>
 #include <stdexcept>
 
-FactionsManager* FactionsManager::s_instance = nullptr;
-
 FactionsManager::FactionsManager() = default;
 
-FactionsManager::~FactionsManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
-
 FactionsManager& FactionsManager::Instance() {
-    if (!s_instance) throw std::runtime_error("FactionsManager is not initialized");
-    return *s_instance;
+    return s_instance.Require("FactionsManager is not initialized");
 }
 
 void FactionsManager::Awake() {
-    s_instance = this;
+    s_instance.Set(this);
     // The tables start from their defaults each time the asset is taken up.
     m_RelationManager->LoadDefaultPlayerRelationValues();
     m_RelationManager->LoadDefaultNPCRelationValues();

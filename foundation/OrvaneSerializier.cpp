@@ -295,7 +295,7 @@ std::string EnumText(int64_t value, const std::vector<std::pair<int64_t, std::st
         if (rest == 0) {
             std::string out;
             for (auto& n : names)
-                out += (out.empty() ? "" : ", ") + n;
+                out += (out.empty() ? "" : ",") + n;
             return out;
         }
     }

@@ -1,17 +1,15 @@
 // The game scene. The city, the hero and the managers join it as their subsystems land.
 
-#include "character/Tweener.h"
 #include "content/Content.h"
+#include "content/camera/CameraRig.h"
 #include "content/city/CityBuilder.h"
 #include "content/controls/ControlsLayout.h"
+#include "content/game/GameServices.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
-#include "controls/InputManager.h"
-#include "controls/ThirdPersonInput.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
 #include "platform/core/Engine.h"
-#include "platform/graphics/Camera.h"
 
 CONTENT_REGISTER {
     sky::Engine::RegisterScene("Game", [] {
@@ -23,19 +21,14 @@ CONTENT_REGISTER {
         waiting->AddComponent<WaitingPanelController>()->PanelWaiting =
             content::Panel("PanelWaiting", waiting, false);
         content::AddGameSound(root);
+        content::AddGameServices(root);
+        // Where the hero enters the city, on the central crossing; the camera follows this point until the
+        // player manager hands it a hero.
+        auto* heroStart = sky::SceneObject::Create("HeroStart", root);
         root->SetActive(true);
 
-        // The camera the sector grid streams the city around, with the input slots it reads.
-        auto* camera = content::InactiveRoot("GameCamera");
-        camera->SetTag("MainCamera");
-        camera->transform().SetPosition({0, 40, -60});
-        camera->transform().SetRotation(sky::Quat::Euler(30, 0, 0));
-        camera->AddComponent<sky::Camera>();
-        auto* input = sky::SceneObject::Create("CameraInput", camera);
-        input->AddComponent<InputManager>();
-        input->AddComponent<ThirdPersonInput>();
-        sky::SceneObject::Create("Tweener", camera)->AddComponent<Tweener>();
-        camera->SetActive(true);
+        // The camera rig; the sector grid streams the city around its camera.
+        content::BuildCameraRig(heroStart);
 
         content::BuildCity();
 

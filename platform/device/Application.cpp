@@ -49,7 +49,7 @@ RuntimePlatform Application::platform() {
     return D().profile.platform;
 }
 bool Application::isMobilePlatform() {
-    return platform() != RuntimePlatform::LinuxPlayer;
+    return platform() != RuntimePlatform::Linux;
 }
 bool Application::isDevelopmentBuild() {
     return D().profile.developmentBuild;
@@ -164,9 +164,9 @@ bool Device::Override(const std::string& name, const std::string& value) {
     if (name == "os") return p.operatingSystem = value, true;
     if (name == "data-path") return p.persistentDataPath = value, true;
     if (name == "platform") {
-        if (value == "linux") return p.platform = RuntimePlatform::LinuxPlayer, true;
+        if (value == "linux") return p.platform = RuntimePlatform::Linux, true;
         if (value == "android") return p.platform = RuntimePlatform::Android, true;
-        if (value == "ios") return p.platform = RuntimePlatform::IPhonePlayer, true;
+        if (value == "other-phone") return p.platform = RuntimePlatform::OtherPhone, true;
         return false;
     }
     if (name == "network") {

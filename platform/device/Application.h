@@ -10,7 +10,7 @@
 
 namespace sky {
 
-enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
+enum class RuntimePlatform { Linux, Android, OtherPhone };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Application {
@@ -61,7 +61,7 @@ struct DeviceProfile {
     int apiLevel = 0;
     std::string operatingSystem = "Linux";
     bool supportsImageEffects = true;
-    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    RuntimePlatform platform = RuntimePlatform::Linux;
     bool developmentBuild = false;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::string persistentDataPath; // empty: the default folder

@@ -66,6 +66,10 @@ TEST(AppTest, AcceptedConsentPlaysIntoTheGameAndKeepsTheConsentAsAnInteger) {
     EXPECT_GT(std::stoi(city[1]), 0);
     EXPECT_GT(std::stoi(city[3]), 0);
     EXPECT_LT(std::stoi(city[3]), std::stoi(city[2]));
+    // Every manager the game scene places answers; the session lists them.
+    EXPECT_NE(r.output.find("\ngame managers ("), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("CameraManager, CameraCollision"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("missing managers"), std::string::npos) << r.output;
 
     std::optional<sky::PrefValue> level;
     {

@@ -55,7 +55,7 @@ TEST(SerializerTest, WritesTheTaggedTextOfEveryKind) {
         {OrvaneSerializier::JSONSerialize("a\"b\n"), R"({"$content":"a\"b\n","$type":"System.String"})"},
         {OrvaneSerializier::JSONSerialize(Mood::Angry), R"({"$content":"Angry","$type":"Game.Npc+Mood"})"},
         {OrvaneSerializier::JSONSerialize(static_cast<Access>(3)),
-         R"({"$content":"Read, Write","$type":"Game.Access"})"},
+         R"({"$content":"Read,Write","$type":"Game.Access"})"},
         {OrvaneSerializier::JSONSerialize(level),
          R"({"_starsCount":2,"_isAvailable":true,"$type":"LevelInfo"})"},
         {OrvaneSerializier::JSONSerialize(std::vector<int32_t>{1, 2}),
@@ -77,9 +77,10 @@ TEST(SerializerTest, ReadsBackWhatItWrote) {
     std::any general = OrvaneSerializier::JSONDeserialize(OrvaneSerializier::JSONSerialize(0.1f));
     ASSERT_EQ(general.type(), typeid(float));
     EXPECT_EQ(std::any_cast<float>(general), 0.1f);
-    EXPECT_EQ(
-        OrvaneSerializier::JSONDeserialize<Access>(R"({"$content":"Write,Read","$type":"Game.Access"})"),
-        static_cast<Access>(3));
+    // Flag members read joined with or without a space after the comma.
+    for (const char* text : {R"({"$content":"Write,Read","$type":"Game.Access"})",
+                             R"({"$content":"Read, Write","$type":"Game.Access"})"})
+        EXPECT_EQ(OrvaneSerializier::JSONDeserialize<Access>(text), static_cast<Access>(3)) << text;
 
     // Members are matched by name, in any order, and untagged texts read as the asked type.
     auto swapped = OrvaneSerializier::JSONDeserialize<Pair>(R"({"b":"y","$type":"Game.Pair","a":3})");

@@ -18,8 +18,12 @@ namespace {
 
 class MusicTest : public SoundTest {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
+        SoundTest::SetUp();
+        // An empty "Menu" in place of the authored one, for this test only (content registers its own again).
         sky::Engine::RegisterScene("Menu", [] {});
+    }
+    static void SetUpTestSuite() {
         sky::Engine::RegisterScene("MusicTest.Shop", [] {});
         sky::Engine::RegisterScene("MusicTest.Mission", [] {});
         sky::Engine::RegisterTemplate("MusicTest.RadioCar",

@@ -108,7 +108,7 @@ TEST_F(TimeServerTest, FailedOrUnreadableRepliesStoreNothingAndNeverLogTheToken)
     } cases[] = {
         {"not JSON", {200, "oops", false}},
         {"no message", {200, "{\"code\":1}", false}},
-        {"error status", {500, "{\"code\":0,\"message\":1710484200000}", false}},
+        {"error status without a reply", {500, "Internal Server Error", false}},
         {"hang", {200, "{\"code\":0,\"message\":1710484200000}", true}},
         {"message not a number", {200, "{\"code\":0,\"message\":\"soon\"}", false}},
         {"message beyond the calendar", {200, "{\"code\":0,\"message\":1e30}", false}},
@@ -128,6 +128,14 @@ TEST_F(TimeServerTest, FailedOrUnreadableRepliesStoreNothingAndNeverLogTheToken)
             EXPECT_EQ(e.text.find(Token), std::string::npos) << e.text;
     }
     EXPECT_EQ(paths.size(), std::size(cases));
+}
+
+TEST_F(TimeServerTest, AnErrorStatusWithAReadableReplyIsReadLikeAnyReply) {
+    reply = {503, "{\"code\":7,\"message\":1710484200000}", false};
+    MakeDataMaster()->SavePurchaseTime("Garage");
+    Settle();
+    EXPECT_EQ(BaseProfile::ResolveValueWitoutDefault<std::string>("Garage"), ServerPacked);
+    EXPECT_EQ(StoredList(), (std::vector<std::string>{"Garage"}));
 }
 
 TEST_F(TimeServerTest, TwoPurchasesInFlightEachStoreUnderTheirOwnName) {
