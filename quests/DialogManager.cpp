@@ -27,6 +27,7 @@ DialogManager& DialogManager::Instance() {
 
 void DialogManager::Awake() {
     instance.Set(this);
+    SetHandler("Continue", [this] { Continue(); });
 }
 
 void DialogManager::OnDestroy() {
