@@ -26,6 +26,8 @@
 #include "foundation/StashManager.h"
 #include "foundation/WaitingPanelController.h"
 #include "frontend/InGameLogManager.h"
+#include "frontend/UIGame.h"
+#include "frontend/UniversalYesNoPanel.h"
 #include "items/PickUpManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/graphics/ParticleSystem.h"
@@ -166,6 +168,8 @@ std::vector<ManagerPresence> GameManagers() {
         {"RadioManager", [] { return RadioManager::Instance(); }},
         {"BackgroundMusic", [] { return BackgroundMusic::instance(); }},
         {"InGameLogManager", [] { return &InGameLogManager::Instance(); }},
+        {"UIGame", [] { return Game::UI::UIGame::Instance(); }},
+        {"UniversalYesNoPanel", [] { return Game::UI::UniversalYesNoPanel::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},
     };

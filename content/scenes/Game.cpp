@@ -7,9 +7,11 @@
 #include "content/game/GameServices.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
+#include "content/ui/GameInterface.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
 #include "platform/core/Engine.h"
+#include "platform/navigation/NavigationSurface.h"
 
 CONTENT_REGISTER {
     sky::Engine::RegisterScene("Game", [] {
@@ -31,11 +33,16 @@ CONTENT_REGISTER {
         content::BuildCameraRig(heroStart);
 
         content::BuildCity();
+        // The navigation mesh of the city, baked as the scene starts.
+        sky::SceneObject::Create("Navigation")->AddComponent<sky::NavigationSurface>()->settings =
+            content::CityNavigationSettings();
 
-        // The on-screen controls live at "UI/Canvas/Game".
+        // The on-screen controls live at "UI/Canvas/Game"; the interface root's panels lie above them.
         auto* ui = content::InactiveRoot("UI");
-        auto* gameCanvas = sky::RectTransform::Create("Game", content::Canvas(ui))->sceneObject();
+        auto* uiCanvas = content::Canvas(ui);
+        auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
         content::BuildControls(gameCanvas);
+        content::BuildGameInterface(uiCanvas);
         ui->SetActive(true);
     });
 }
