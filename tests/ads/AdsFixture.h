@@ -18,6 +18,14 @@
 #include <memory>
 #include <vector>
 
+// The main-thread queue belongs to the process; jobs left by an earlier test must not use up this one's
+// frames.
+inline void DrainMainThreadQueue() {
+    sky::Engine drain;
+    sky::SceneObject::Create("drain")->AddComponent<MainThreadExecuter>()->RunsPerFrame = 1 << 20;
+    drain.Frame(0.0f);
+}
+
 class AdsTest : public ::testing::Test {
 protected:
     static constexpr float Frame = 0.25f;
@@ -42,13 +50,6 @@ protected:
         SoundManager::ForgetInstance();
         sky::Device::Reset();
         sky::Prefs::Use(nullptr);
-    }
-
-    // The queue belongs to the process; jobs left by an earlier test must not use up this one's frames.
-    static void DrainMainThreadQueue() {
-        sky::Engine drain;
-        sky::SceneObject::Create("drain")->AddComponent<MainThreadExecuter>()->RunsPerFrame = 1 << 20;
-        drain.Frame(0.0f);
     }
 
     // Frames, each starting with every notification the service has sent so far in the main-thread queue.
