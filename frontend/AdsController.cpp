@@ -136,36 +136,71 @@ void AdsController::ScheduleReload(const char* name, void (AdsController::*opera
     Invoke(name, ReloadDelay, [this, operation] { (this->*operation)(); });
 }
 
-void AdsController::InitFullscreenAds() {
-    if (!AdsProfiler::AdsEnabled()) return;
-    if (interstitial) interstitial->Destroy();
-    interstitial.reset();
-    m_interstitialShowing = false;
-    const uint64_t request = ++m_interstitialRequest;
+// What the interstitial and the rewarded video each keep, so one load path serves both.
+struct AdsController::AdSlot {
+    sky::AdFormat format;
+    std::shared_ptr<sky::FullscreenAd> AdsController::*ad;
+    int AdsController::*fails;
+    bool AdsController::*isOk;
+    uint64_t AdsController::*request;
+    bool AdsController::*showing;
+    AdsCallback AdsController::*callback;
+    std::string AdUnitIds::*unit;
+    void (AdsController::*attach)();
+    const char* retryName;
+    void (AdsController::*retry)();
+};
+
+const AdsController::AdSlot AdsController::InterstitialSlot{
+    sky::AdFormat::Interstitial,           &AdsController::interstitial,
+    &AdsController::interstitialLoadFails, &AdsController::interstitialIsOk,
+    &AdsController::m_interstitialRequest, &AdsController::m_interstitialShowing,
+    &AdsController::fullscreenCallback,    &AdUnitIds::Interstitial,
+    &AdsController::AttachInterstitial,    "InitFullscreenAds",
+    &AdsController::InitFullscreenAds};
+
+const AdsController::AdSlot AdsController::RewardedSlot{
+    sky::AdFormat::Rewarded,           &AdsController::rewardedAd,
+    &AdsController::rewardedLoadFails, &AdsController::rewardedIsOk,
+    &AdsController::m_rewardedRequest, &AdsController::m_rewardedShowing,
+    &AdsController::rewardedCallback,  &AdUnitIds::Rewarded,
+    &AdsController::AttachRewarded,    "InitRewardedAds",
+    &AdsController::InitRewardedAds};
+
+void AdsController::RequestAd(const AdSlot& slot) {
+    if (auto& old = this->*slot.ad) old->Destroy();
+    (this->*slot.ad).reset();
+    this->*slot.showing = false;
+    const uint64_t request = ++(this->*slot.request);
     sky::Ref<AdsController> self(this);
+    const AdSlot* which = &slot;
     sky::FullscreenAd::Load(
-        sky::AdFormat::Interstitial, m_ids.Interstitial,
-        [self, request](std::shared_ptr<sky::FullscreenAd> ad, std::optional<sky::AdError> e) {
-            OnMain(self, [request, ad, e](AdsController& c) { c.OnInterstitialLoaded(request, ad, e); });
+        slot.format, m_ids.*slot.unit,
+        [self, which, request](std::shared_ptr<sky::FullscreenAd> ad, std::optional<sky::AdError> e) {
+            OnMain(self, [which, request, ad, e](AdsController& c) { c.OnLoaded(*which, request, ad, e); });
         });
 }
 
-void AdsController::OnInterstitialLoaded(uint64_t request, std::shared_ptr<sky::FullscreenAd> ad,
-                                         const std::optional<sky::AdError>& error) {
-    if (request != m_interstitialRequest) { // the answer to a request made before the last
+void AdsController::OnLoaded(const AdSlot& slot, uint64_t request, std::shared_ptr<sky::FullscreenAd> ad,
+                             const std::optional<sky::AdError>& error) {
+    if (request != this->*slot.request) { // the answer to a request made before the last
         if (ad) ad->Destroy();
         return;
     }
     if (ad) {
-        interstitial = std::move(ad);
-        interstitialLoadFails = 0;
-        interstitialIsOk = true;
-        AttachInterstitial();
+        this->*slot.ad = std::move(ad);
+        this->*slot.fails = 0;
+        this->*slot.isOk = true;
+        (this->*slot.attach)();
         return;
     }
-    if (!error) ++interstitialLoadFails;
-    Answer(fullscreenCallback, AdsResult::Failed);
-    ScheduleReload("InitFullscreenAds", &AdsController::InitFullscreenAds);
+    if (!error) ++(this->*slot.fails);
+    Answer(this->*slot.callback, AdsResult::Failed);
+    ScheduleReload(slot.retryName, slot.retry);
+}
+
+void AdsController::InitFullscreenAds() {
+    if (AdsProfiler::AdsEnabled()) RequestAd(InterstitialSlot);
 }
 
 void AdsController::AttachInterstitial() {
@@ -209,34 +244,7 @@ void AdsController::LoadFullscreenAd() {
 }
 
 void AdsController::InitRewardedAds() {
-    if (rewardedAd) rewardedAd->Destroy();
-    rewardedAd.reset();
-    m_rewardedShowing = false;
-    const uint64_t request = ++m_rewardedRequest;
-    sky::Ref<AdsController> self(this);
-    sky::FullscreenAd::Load(
-        sky::AdFormat::Rewarded, m_ids.Rewarded,
-        [self, request](std::shared_ptr<sky::FullscreenAd> ad, std::optional<sky::AdError> e) {
-            OnMain(self, [request, ad, e](AdsController& c) { c.OnRewardedLoaded(request, ad, e); });
-        });
-}
-
-void AdsController::OnRewardedLoaded(uint64_t request, std::shared_ptr<sky::FullscreenAd> ad,
-                                     const std::optional<sky::AdError>& error) {
-    if (request != m_rewardedRequest) {
-        if (ad) ad->Destroy();
-        return;
-    }
-    if (ad) {
-        rewardedAd = std::move(ad);
-        rewardedLoadFails = 0;
-        rewardedIsOk = true;
-        AttachRewarded();
-        return;
-    }
-    if (!error) ++rewardedLoadFails;
-    Answer(rewardedCallback, AdsResult::Failed);
-    ScheduleReload("InitRewardedAds", &AdsController::InitRewardedAds);
+    RequestAd(RewardedSlot);
 }
 
 void AdsController::AttachRewarded() {

@@ -98,10 +98,12 @@ public:
 private:
     static float Now();
     void OnApplicationPause(bool paused);
-    void OnInterstitialLoaded(uint64_t request, std::shared_ptr<sky::FullscreenAd> ad,
-                              const std::optional<sky::AdError>& error);
-    void OnRewardedLoaded(uint64_t request, std::shared_ptr<sky::FullscreenAd> ad,
-                          const std::optional<sky::AdError>& error);
+    struct AdSlot;
+    static const AdSlot InterstitialSlot;
+    static const AdSlot RewardedSlot;
+    void RequestAd(const AdSlot& slot);
+    void OnLoaded(const AdSlot& slot, uint64_t request, std::shared_ptr<sky::FullscreenAd> ad,
+                  const std::optional<sky::AdError>& error);
     void OnInterstitialClosed();
     void OnInterstitialShowFailed();
     void OnRewardedClosed();

@@ -26,30 +26,40 @@ inline void DrainMainThreadQueue() {
     drain.Frame(0.0f);
 }
 
+// A fresh profile, advertising service, device and sound settings, before an engine is made; and the same
+// left behind after it has gone.
+inline void FreshAdsWorld() {
+    sky::Ads::Reset();
+    DrainMainThreadQueue();
+    sky::Prefs::Use(std::make_unique<sky::MemoryPrefsStore>());
+    sky::Device::Reset();
+    SoundManager::ForgetInstance();
+    AdsProfiler::ForgetCache();
+    AdsManager::BannerEnabled = true;
+}
+inline void LeaveAdsWorld() {
+    sky::Ads::Reset();
+    DrainMainThreadQueue();
+    AdsProfiler::ForgetCache();
+    SoundManager::ForgetInstance();
+    sky::Device::Reset();
+    sky::Prefs::Use(nullptr);
+}
+
 class AdsTest : public ::testing::Test {
 protected:
-    static constexpr float Frame = 0.25f;
+    // Real seconds per frame.
+    float Frame = 0.25f;
 
     void SetUp() override {
-        sky::Ads::Reset();
-        DrainMainThreadQueue();
-        sky::Prefs::Use(std::make_unique<sky::MemoryPrefsStore>());
-        sky::Device::Reset();
-        SoundManager::ForgetInstance();
-        AdsProfiler::ForgetCache();
-        AdsManager::BannerEnabled = true;
+        FreshAdsWorld();
         sky::Random::InitState(3);
         engine = std::make_unique<sky::Engine>();
         sky::SceneObject::Create("MainThreadExecuter")->AddComponent<MainThreadExecuter>();
     }
     void TearDown() override {
         engine.reset();
-        sky::Ads::Reset();
-        DrainMainThreadQueue();
-        AdsProfiler::ForgetCache();
-        SoundManager::ForgetInstance();
-        sky::Device::Reset();
-        sky::Prefs::Use(nullptr);
+        LeaveAdsWorld();
     }
 
     // Frames, each starting with every notification the service has sent so far in the main-thread queue.

@@ -18,52 +18,27 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 30.0f;
-
-class GameSceneAdsTest : public ::testing::Test {
+class GameSceneAdsTest : public AdsTest {
 protected:
     void SetUp() override {
-        sky::Ads::Reset();
-        DrainMainThreadQueue();
-        sky::Prefs::Use(std::make_unique<sky::MemoryPrefsStore>());
-        sky::Device::Reset();
-        SoundManager::ForgetInstance();
-        AdsProfiler::ForgetCache();
-        AdsManager::BannerEnabled = true;
+        AdsTest::SetUp();
+        Frame = 1.0f / 30.0f;
         sky::Ads::settings().watchTime = -1.0f;
         content::RegisterAll();
         sky::Prefs::SetInt("PrivacyPolicyAcceptedKey", 1);
         BaseProfile::StoreValue(true, "PerformanceDetected");
         BaseProfile::StoreValue(int32_t{QualityManager::HighQualityLevelIndex}, "QualityLevel");
-        engine = std::make_unique<sky::Engine>();
         engine->LoadScene(content::FirstSceneName);
         ASSERT_TRUE(RunUntil("Menu"));
         sky::FindObjectOfType<UIMenu>()->StartNewGame();
         Game::UI::UniversalYesNoPanel::Instance()->YesClick();
         ASSERT_TRUE(RunUntil("Game"));
     }
-    void TearDown() override {
-        engine.reset();
-        sky::Ads::Reset();
-        DrainMainThreadQueue();
-        AdsProfiler::ForgetCache();
-        SoundManager::ForgetInstance();
-        sky::Device::Reset();
-        sky::Prefs::Use(nullptr);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            sky::Ads::WaitIdle();
-            engine->Frame(kFrame);
-        }
-        sky::Ads::WaitIdle();
-    }
     bool RunUntil(const std::string& scene, int limit = 300) {
         for (int i = 0; i < limit && engine->activeScene().name != scene; ++i)
             Step();
         return engine->activeScene().name == scene;
     }
-    std::unique_ptr<sky::Engine> engine;
 };
 
 TEST_F(GameSceneAdsTest, BannerStripTakesTheBottomOfTheInterface) {

@@ -106,7 +106,8 @@ TEST_F(HelpfulAdsTest, EachKindGrantsItsHelpWhenTheVideoWasWatched) {
         {HelpfullAdsType::VehicleRepair, [&] { return carStatus->Health->Current == 80.0f; }},
         {HelpfullAdsType::Money, [&] { return PlayerInfoManager::Money() == 1300; }},
         {HelpfullAdsType::FreeMoney, [&] { return PlayerInfoManager::Money() == 1600; }},
-        {HelpfullAdsType::FreeGems, [&] { return PlayerInfoManager::Gems() == 7 && PlayerInfoManager::Money() == 1600; }},
+        {HelpfullAdsType::FreeGems,
+         [&] { return PlayerInfoManager::Gems() == 7 && PlayerInfoManager::Money() == 1600; }},
         {HelpfullAdsType::Ressurect, [] { return true; }},
     };
     for (const Case& c : cases) {
