@@ -73,9 +73,13 @@ class AdsPump final : public EngineSystem {
 public:
     ~AdsPump() override {
         auto& s = S();
-        std::lock_guard lock(s.mutex);
-        s.schedule.clear();
-        s.onScreen.reset();
+        {
+            std::lock_guard lock(s.mutex);
+            s.schedule.clear();
+            s.onScreen.reset();
+        }
+        // Nothing handed over while this engine ran is still being delivered once it has gone.
+        s.thread.WaitIdle();
     }
     void EndFrame() override;
 };

@@ -51,8 +51,8 @@ TEST_F(BannerStripTest, StripHeightFollowsTheScreenAndTheBannerState) {
     c->bannerIsOk = false;
     Step();
     EXPECT_EQ(strip->BannerPanel->sizeDelta().y, 0.0f);
-    sky::Destroy(c->sceneObject());
     c->bannerIsOk = true;
+    sky::Destroy(c->sceneObject()); // without a controller there is no strip
     Step();
     EXPECT_EQ(strip->BannerPanel->sizeDelta().y, 0.0f);
 }
