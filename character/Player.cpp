@@ -3,6 +3,8 @@
 #include "character/PlayerInteractionsManager.h"
 #include "character/StatsManager.h"
 #include "character/SurfaceSensor.h"
+#include "foundation/GameManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -31,4 +33,8 @@ void Player::ResetRotation() {
 
 void Player::AddHealth(float amount) {
     Health->Change(amount);
+}
+
+void Player::LostCurrentWeapon() {
+    if (GameManager::ShowDebugs) sky::Log::Info("Need implement this function in weapon controlle");
 }

@@ -19,6 +19,7 @@ public:
     HitEntity* Player() const { return m_player.Get(); }
     void SetPlayer(HitEntity* player);
     bool inVehicle = false;
+    bool sitInVehicle = false; // the hero's skeleton has been blended onto a seat
     // The vehicle offered, being entered, driven or last left.
     sky::Ref<DrivableVehicle> LastDrivableVehicle;
 

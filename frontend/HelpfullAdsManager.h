@@ -33,7 +33,7 @@ public:
     bool IsReady() const;
     // Refused at once (false, no dialog) unless ready; otherwise asks in the confirmation dialog. Throws
     // "HelpfullAds for <kind> type not found!" when no child serves the kind.
-    void OfferAssistance(HelpfullAdsType helpType, HelpCallback helpCallback);
+    virtual void OfferAssistance(HelpfullAdsType helpType, HelpCallback helpCallback);
     HelpfulAds* GetAdsByType(HelpfullAdsType helpType) const;
     void SelectionChoosed(bool accepted);
     // The video's result for a manager (its handle taken on the main thread); callable on any thread, the
@@ -50,3 +50,7 @@ private:
 };
 
 } // namespace Game::GlobalComponent::HelpfulAds
+
+// The names the game's other systems ask by.
+using HelpfullAdsManager = Game::GlobalComponent::HelpfulAds::HelpfullAdsManager;
+using HelpfullAdsType = Game::GlobalComponent::HelpfulAds::HelpfullAdsType;

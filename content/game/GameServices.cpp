@@ -6,6 +6,7 @@
 #include "camera/UnderwaterEffect.h"
 #include "character/EntityManager.h"
 #include "character/LevelManager.h"
+#include "character/PlayerDieManager.h"
 #include "character/PlayerInfoManager.h"
 #include "character/PlayerInteractionsManager.h"
 #include "character/PlayerManager.h"
@@ -156,6 +157,7 @@ std::vector<ManagerPresence> GameManagers() {
         {"PlayerManager", [] { return PlayerManager::Find(); }},
         {"PlayerInteractionsManager", [] { return PlayerInteractionsManager::Find(); }},
         {"TargetManager", [] { return TargetManager::Instance(); }},
+        {"PlayerDieManager", [] { return PlayerDieManager::Instance(); }},
         {"BloodHitEffect", [] { return BloodHitEffect::Instance(); }},
         {"SparksHitEffect", [] { return SparksHitEffect::Instance(); }},
         {"BloodSFX", [] { return BloodSFX::Instance(); }},

@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/ads/AdsContent.h"
 #include "content/camera/CameraRig.h"
+#include "content/character/DeathScreen.h"
 #include "content/city/CityBuilder.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
@@ -48,11 +49,12 @@ CONTENT_REGISTER {
         auto* uiCanvas = content::Canvas(ui);
         auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
         content::BuildControls(gameCanvas);
-        auto* gameUi = content::BuildGameInterface(uiCanvas);
-        content::BuildQuestInterface(gameUi);
-        content::AddFreeMoneyButton(gameUi->PanelManager->FirstOpen.Get());
+        Game::UI::UIGame* interface = content::BuildGameInterface(uiCanvas);
+        content::AddDeathScreen(root, interface->PanelManager.Get());
+        content::BuildQuestInterface(interface);
+        content::AddFreeMoneyButton(interface->PanelManager->FirstOpen.Get());
         // The banner strip takes the bottom of the screen from the interface root's panels.
-        content::AddBannerStrip(uiCanvas, gameUi->sceneObject());
+        content::AddBannerStrip(uiCanvas, interface->sceneObject());
         ui->SetActive(true);
     });
 }
