@@ -109,9 +109,11 @@ TEST_F(ServiceTest, DestroyedAdvertAndEndedEngineDeliverNothingMore) {
     Recorder r;
     ad->SetListener(r.Listener());
     ad->Show();
+    sky::Ads::WaitIdle();
+    ASSERT_EQ(r.events.size(), 3u); // opened, impression, paid
     ad->Destroy();
-    Step(8);
-    EXPECT_TRUE(r.events.empty());
+    Step(8); // past its watch time: no close comes
+    EXPECT_EQ(r.events.size(), 3u);
     EXPECT_FALSE(sky::Ads::shown());
 
     // Whatever the ending engine's clock still had due is dropped with it.
