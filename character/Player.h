@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 
 class SurfaceSensor;
+class Weapon;
 
 class Player : public Human {
 public:
@@ -31,6 +32,12 @@ public:
     void LostCurrentWeapon();
 
     SurfaceSensor* Sensor();
+
+    // Whether the weapon is the one the hero's weapon controller holds.
+    bool CheckIsPlayerWeapon(const Weapon* weapon) const;
+    void ShowWeapon();
+    // One stack more of the current weapon's ammunition (the ammunition help offer).
+    void AddAmmoForCurrentWeapon();
 };
 
 template <> struct sky::EnumMembers<Player::MoveState> {

@@ -73,8 +73,12 @@ void MoneyAds::HelpAccepted() {
 }
 
 void AmmoAds::HelpAccepted() {
-    // The hero's weapons and their ammunition reserves join here (a stack for the current weapon's kind).
-    sky::Log::Warning("AmmoAds: the hero carries no weapon with ammunition yet");
+    Player* hero = Hero();
+    if (!hero) {
+        sky::Log::Warning("AmmoAds: no hero to give ammunition");
+        return;
+    }
+    hero->AddAmmoForCurrentWeapon();
 }
 
 } // namespace Game::GlobalComponent::HelpfulAds

@@ -14,7 +14,10 @@
 #include "character/Tweener.h"
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
+#include "combat/AmmoManager.h"
 #include "combat/HitEffects.h"
+#include "combat/TraceSFX.h"
+#include "combat/WeaponManager.h"
 #include "controls/InputManager.h"
 #include "foundation/BackgroundMusic.h"
 #include "foundation/GameManager.h"
@@ -32,7 +35,9 @@
 #include "frontend/InGameLogManager.h"
 #include "frontend/UIGame.h"
 #include "frontend/UniversalYesNoPanel.h"
+#include "items/ItemsManager.h"
 #include "items/PickUpManager.h"
+#include "items/ShopManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/LayerMask.h"
@@ -184,6 +189,11 @@ std::vector<ManagerPresence> GameManagers() {
         {"UniversalYesNoPanel", [] { return Game::UI::UniversalYesNoPanel::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},
+        {"ItemsManager", [] { return ItemsManager::Instance(); }},
+        {"ShopManager", [] { return ShopManager::Instance(); }},
+        {"AmmoManager", [] { return AmmoManager::Instance(); }},
+        {"WeaponManager", [] { return WeaponManager::Instance(); }},
+        {"TraceSFX", [] { return TraceSFX::Instance(); }},
     };
     std::vector<ManagerPresence> out;
     for (const auto& [name, instance] : probes)

@@ -5,6 +5,7 @@
 #include "content/camera/CameraRig.h"
 #include "content/character/DeathScreen.h"
 #include "content/city/CityBuilder.h"
+#include "content/combat/Weapons.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
 #include "content/quests/QuestInterface.h"
@@ -49,6 +50,7 @@ CONTENT_REGISTER {
         auto* uiCanvas = content::Canvas(ui);
         auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
         content::BuildControls(gameCanvas);
+        content::AddCombat(gameCanvas);
         Game::UI::UIGame* interface = content::BuildGameInterface(uiCanvas);
         content::AddDeathScreen(root, interface->PanelManager.Get());
         content::BuildQuestInterface(interface);
