@@ -2,6 +2,8 @@
 
 #include "character/LevelManager.h"
 #include "character/PlayerInfoManager.h"
+#include "character/PlayerManager.h"
+#include "combat/WeaponController.h"
 #include "foundation/SceneLookup.h"
 #include "items/GameItem.h"
 #include "items/GameItemAbility.h"
@@ -42,8 +44,16 @@ void StuffManager::OnDestroy() {
 bool StuffManager::CanEquipInstantly(const GameItem* item, bool onBuy) const {
     if (!item) return false;
     switch (item->Type) {
-    case ItemsTypes::Weapon:
-        return onBuy;
+    case ItemsTypes::Weapon: {
+        if (onBuy) return true;
+        // Given otherwise, a weapon is only put on where the hero has room for it.
+        const auto* weapon = dynamic_cast<const GameItemWeapon*>(item);
+        const PlayerManager* players = PlayerManager::Find();
+        const WeaponController* controller = players ? players->WeaponController() : nullptr;
+        return weapon && controller &&
+               controller->WeaponSet.GetEmptySlotOfTypeInt(
+                   WeaponController::GetTargetSlot(weapon->WeaponPrefab())) >= 0;
+    }
     case ItemsTypes::Clothes:
     case ItemsTypes::Accessory:
     case ItemsTypes::Vehicle:

@@ -21,7 +21,8 @@ public:
 
     // `equipOnly` puts on and never takes off.
     void EquipItem(GameItem* item, bool equipOnly);
-    // Weapons when bought, and clothes, accessories and vehicles are put on as they are given.
+    // Clothes, accessories and vehicles are put on as they are given; a weapon when bought, or when the
+    // hero's weapon set has a free slot for it.
     bool CanEquipInstantly(const GameItem* item, bool onBuy) const;
 
     void Awake() override { instance.Register(this); }
