@@ -3,6 +3,8 @@
 
 #include "platform/core/EnumNames.h"
 
+template <class E> struct EnumDescription; // the serializer's type names of enumerations
+
 enum class Faction : int {
     NoneFaction = 0,
     Player = 1,
@@ -36,3 +38,5 @@ template <> struct sky::EnumMembers<Relations> {
     static constexpr std::pair<E, std::string_view> list[] = {
         {E::Friendly, "Friendly"}, {E::Neutral, "Neutral"}, {E::Hostile, "Hostile"}};
 };
+
+template <> struct EnumDescription<Faction> { static constexpr const char* Name = "Game.Character.Faction"; };

@@ -170,9 +170,135 @@ const std::any* ResolveRef(const sky::Json& j, ReadContext& ctx) {
     throw DeserializeError("a \"$ref\" to no earlier \"$id\"");
 }
 
+namespace {
+
+bool IdTaken(const std::string& id, const ReadContext& ctx) {
+    for (auto& r : ctx.ids)
+        if (r.id == id) return true;
+    for (auto& r : ctx.sharedIds)
+        if (r.id == id) return true;
+    return false;
+}
+
+std::vector<std::string>& SharedNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+} // namespace
+
 void RememberId(const sky::Json& j, const std::any& value, ReadContext& ctx, size_t copiedBefore) {
-    if (const sky::Json* id = j.Find("$id"); id && id->IsString())
-        ctx.ids.push_back({id->AsString(), value, Weight(j) + (ctx.copied - copiedBefore)});
+    const sky::Json* id = j.Find("$id");
+    if (!id) return;
+    if (!id->IsString()) {
+        if (ctx.mode == ReadMode::Strict) throw DeserializeError("\"$id\" is not a string");
+        return;
+    }
+    if (ctx.mode == ReadMode::Strict && IdTaken(id->AsString(), ctx))
+        throw DeserializeError("a second \"$id\" \"" + id->AsString() + "\"");
+    ctx.ids.push_back({id->AsString(), value, Weight(j) + (ctx.copied - copiedBefore)});
+}
+
+bool IsSharedName(const std::string& name) {
+    auto& names = SharedNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void AddSharedName(const std::string& name) {
+    if (!IsSharedName(name)) SharedNames().push_back(name);
+}
+
+void RememberSharedId(const sky::Json& idMember, void* object, std::type_index type, ReadContext& ctx) {
+    if (!idMember.IsString()) throw DeserializeError("\"$id\" is not a string");
+    if (IdTaken(idMember.AsString(), ctx))
+        throw DeserializeError("a second \"$id\" \"" + idMember.AsString() + "\"");
+    ctx.sharedIds.push_back({idMember.AsString(), object, type});
+}
+
+const ReadContext::SharedId& ResolveSharedRef(const sky::Json& refMember, ReadContext& ctx) {
+    if (!refMember.IsString()) throw DeserializeError("\"$ref\" is not a string");
+    for (auto& r : ctx.sharedIds)
+        if (r.id == refMember.AsString()) return r;
+    for (auto& r : ctx.ids)
+        if (r.id == refMember.AsString())
+            throw DeserializeError("the \"$ref\" \"" + r.id + "\" names a value, not a shared object");
+    throw DeserializeError("a \"$ref\" to \"" + refMember.AsString() + "\", which no earlier \"$id\" names");
+}
+
+std::string ReadContext::PathText() const {
+    if (path.empty()) return "the root";
+    std::string out;
+    for (const PathStep& step : path) {
+        if (!step.name)
+            out += "[" + std::to_string(step.index) + "]";
+        else
+            out += (out.empty() ? "" : ".") + *step.name;
+    }
+    return out;
+}
+
+namespace {
+
+const std::string kVectorMembers[] = {"x", "y", "z", "w"};
+
+// Member x, y, z or w (0 to 3); 0 when absent.
+float VectorMember(const sky::Json& j, int index, ReadContext& ctx) {
+    const std::string& name = kVectorMembers[index];
+    const sky::Json* member = j.Find(name);
+    if (!member) return 0.0f;
+    ctx.path.push_back({&name, 0});
+    const float v = Codec<float>::Read(*member, ctx);
+    ctx.path.pop_back();
+    return v;
+}
+
+void CheckVectorObject(const sky::Json& j, const std::string& name) {
+    if (!j.IsObject()) throw DeserializeError("expected an object of " + name);
+    if (auto* type = j.Find("$type"); type && !(type->IsString() && type->AsString() == name))
+        throw DeserializeError("a " + name + " is tagged as another type");
+}
+
+} // namespace
+
+sky::Json Codec<sky::Vector3>::Members(const sky::Vector3& v) {
+    sky::Json j = sky::Json::MakeObject();
+    j.Add("x", Codec<float>::Write(v.x));
+    j.Add("y", Codec<float>::Write(v.y));
+    j.Add("z", Codec<float>::Write(v.z));
+    return j;
+}
+
+sky::Json Codec<sky::Vector3>::Write(const sky::Vector3& v) {
+    sky::Json j = Members(v);
+    j.Add("$type", Name());
+    return j;
+}
+
+sky::Vector3 Codec<sky::Vector3>::Read(const sky::Json& j, ReadContext& ctx) {
+    CheckVectorObject(j, Name());
+    return {VectorMember(j, 0, ctx), VectorMember(j, 1, ctx), VectorMember(j, 2, ctx)};
+}
+
+sky::Json Codec<sky::Quaternion>::Members(const sky::Quaternion& q) {
+    sky::Json j = sky::Json::MakeObject();
+    j.Add("x", Codec<float>::Write(q.x));
+    j.Add("y", Codec<float>::Write(q.y));
+    j.Add("z", Codec<float>::Write(q.z));
+    j.Add("w", Codec<float>::Write(q.w));
+    return j;
+}
+
+sky::Json Codec<sky::Quaternion>::Write(const sky::Quaternion& q) {
+    sky::Json j = Members(q);
+    j.Add("$type", Name());
+    return j;
+}
+
+sky::Quaternion Codec<sky::Quaternion>::Read(const sky::Json& j, ReadContext& ctx) {
+    CheckVectorObject(j, Name());
+    // glm's constructor takes w first.
+    const float x = VectorMember(j, 0, ctx), y = VectorMember(j, 1, ctx), z = VectorMember(j, 2, ctx);
+    return sky::Quaternion(VectorMember(j, 3, ctx), x, y, z);
 }
 
 std::optional<PlainValue> AsPlain(const std::any& value) {

@@ -17,6 +17,9 @@ public:
         std::string Replica;
     };
 
+    // Whether the text reads as a dialog; `reason` says why not.
+    static bool Check(const std::string& jsonText, std::string& reason);
+
     // The queue holds at most one dialog of a name.
     std::string DialogName;
     // Marks a dialog for the authoring tools; no effect in play.

@@ -3,6 +3,7 @@
 #include "frontend/HelpfullAdsManager.h"
 #include "frontend/InGameLogManager.h"
 #include "platform/core/Time.h"
+#include "quests/GameEventManager.h"
 
 #include <fmt/format.h>
 
@@ -47,7 +48,8 @@ void QwestTimerManager::AddAdditionalTime(float value) {
 void QwestTimerManager::AddAdditionalTimeOfProcentMaxTime(float procent) {
     const float added = maxTimerValue * procent;
     currentTimerValue += added;
-    InGameLogManager::TryRegisterNewMessage(MessageType::AddQuestTime, std::to_string(static_cast<int>(added)));
+    InGameLogManager::TryRegisterNewMessage(MessageType::AddQuestTime,
+                                            std::to_string(static_cast<int>(added)));
 }
 
 void QwestTimerManager::QwestCanceled(const Qwest* qwest) {
@@ -63,8 +65,10 @@ void QwestTimerManager::FixedUpdate() {
                 helps->OfferAssistance(Game::GlobalComponent::HelpfulAds::HelpfullAdsType::Time, nullptr);
         Redraw();
     }
-    // The quest's failure at zero joins here with the quest lifecycle.
-    if (currentTimerValue <= 0.0f) EndCountdown();
+    if (currentTimerValue <= 0.0f) {
+        if (GameEventManager* quests = GameEventManager::Find()) quests->QwestFailed(currentQwest);
+        EndCountdown();
+    }
 }
 
 void QwestTimerManager::Redraw() {

@@ -79,7 +79,6 @@ protected:
         bus = managers->AddComponent<GameEventManager>();
         managers->AddComponent<LevelManager>();
         bus->activeAchievements.push_back(&events);
-        quest.SetCurrentTask(&events);
         bus->ActiveQwests.push_back(&quest);
         root = sky::SceneObject::Create("Shop");
         root->SetActive(false);
@@ -121,7 +120,7 @@ protected:
     std::unique_ptr<sky::Engine> engine;
     std::unique_ptr<sky::LogCapture> log;
     ShopEvents events;
-    Qwest quest;
+    Qwest quest{std::vector<BaseTask*>{&events}};
     PlayerInfoManager* counters = nullptr;
     GameEventManager* bus = nullptr;
     sky::SceneObject* root = nullptr;

@@ -1,0 +1,17 @@
+#include "quests/CounterTask.h"
+
+#include "quests/Qwest.h"
+
+void CounterTask::Init(Qwest* qwest) {
+    BaseTask::Init(qwest);
+    checkedCount = 0;
+}
+
+void CounterTask::TaskStart() {
+    if (++checkedCount < TaskChecksCount) {
+        BaseTask::TaskStart();
+        CurrentQwest->MoveToTask(ReturnTask);
+        return;
+    }
+    CurrentQwest->MoveToTask(NextTask);
+}

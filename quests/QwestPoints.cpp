@@ -1,0 +1,35 @@
+#include "quests/QwestPoints.h"
+
+#include "character/CharacterSensor.h"
+#include "foundation/PoolManager.h"
+#include "platform/physics/Collider.h"
+#include "quests/GameEventManager.h"
+#include "vehicles/DrivableVehicle.h"
+
+void QwestStart::OnTriggerEnter(sky::Collider* other) {
+    if (!other || !other->GetComponent<CharacterSensor>()) return;
+    GameEventManager& manager = GameEventManager::Instance();
+    if (manager.TimeQwestActive()) return;
+    manager.StartQwest(Qwest);
+    PoolManager::Instance().ReturnToPool(this);
+}
+
+void QwestPoint::OnTriggerEnter(sky::Collider* other) {
+    if (!other || !other->GetComponent<CharacterSensor>()) return;
+    BaseTask* task = Task;
+    Task = nullptr;
+    GameEventManager::Instance().Event().PointReachedEvent(transform().position(), task);
+    PoolManager::Instance().ReturnToPool(this);
+}
+
+void QwestVehiclePoint::SetRadius(float triggerRadius) {
+    if (auto* sphere = GetComponent<sky::SphereCollider>()) sphere->SetRadius(triggerRadius);
+}
+
+void QwestVehiclePoint::OnTriggerEnter(sky::Collider* other) {
+    if (!other || !other->GetComponent<CharacterSource>()) return;
+    // While the hero drives, his body rides below the vehicle's node.
+    DrivableVehicle* vehicle = other->GetComponentInParent<DrivableVehicle>();
+    if (!vehicle) return;
+    GameEventManager::Instance().Event().PointReachedByVehicleEvent(transform().position(), Task, vehicle);
+}

@@ -1,0 +1,5 @@
+#include "quests/StartSpontaiousQuest.h"
+
+StartSpontaiousQuest& StartSpontaiousQuest::Instance() {
+    return instance.Require("StartSpontaiousQuest is not initialized");
+}
