@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/city/CityBuilder.h"
 #include "content/game/GameServices.h"
+#include "content/quests/CityQuests.h"
 #include "content/scenes/SceneNames.h"
 #include "foundation/PerformanceDetecting.h"
 #include "foundation/PerformanceDetectingManager.h"
@@ -86,6 +87,9 @@ int Session::Run() {
                    city.stashedObjects, city.liveStashedObjects);
         fmt::print("lane points: {} road, {} sidewalk; pedestrian mixes in {} sectors\n", city.roadPoints,
                    city.sidewalkPoints, city.pedestrianMixSectors);
+        const content::QuestCounts quests = content::CountQuests();
+        fmt::print("quests: {} read, {} available, {} active, {} completed\n", quests.read, quests.available,
+                   quests.active, quests.completed);
         std::vector<std::string> found, missing;
         for (const auto& manager : content::GameManagers())
             (manager.found ? found : missing).push_back(manager.name);

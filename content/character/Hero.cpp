@@ -1,6 +1,7 @@
 #include "content/character/Hero.h"
 
 #include "character/AnimationController.h"
+#include "character/CharacterSensor.h"
 #include "character/CharacterWaterSensor.h"
 #include "character/Player.h"
 #include "character/SurfaceSensor.h"
@@ -372,6 +373,9 @@ void BuildHero(SceneObject& o) {
     sensor->SurfaceLayerMask = ground | sky::LayerMask::GetMask("Water");
     sensor->player = hero;
     hero->CharacterSensor = sensor;
+    // What quest start points and on-foot points know the hero by; the driving points know his body.
+    sensorObject->AddComponent<::CharacterSensor>();
+    o.AddComponent<CharacterSource>();
 
     ArmHero(o);
 }

@@ -133,7 +133,6 @@ void AddGameServices(SceneObject* root) {
 
     SceneObject::Create("GameManager", root)->AddComponent<GameManager>();
     SceneObject::Create("LevelManager", root)->AddComponent<LevelManager>();
-    SceneObject::Create("GameEventManager", root)->AddComponent<GameEventManager>();
     EntityManager::Instance(); // the registry of this run, made before anything registers with it
     AuthorRelations(
         *SceneObject::Create("FactionsManager", root)->AddComponent<FactionsManager>()->m_RelationManager);

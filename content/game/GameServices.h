@@ -1,8 +1,9 @@
 #pragma once
 // The managers of the game scene that are not the city's, the camera's or the sound's: the player's
-// counters and levels, the game-event bus and the entity registry, factions and their relation tables, the
+// counters and levels, the entity registry, factions and their relation tables, the
 // player, interactions and aiming managers, the hit effects, the game-wide flags and the main-thread queue.
-// `GameManagers` lists every manager the scene should hold and whether its instance answers.
+// `GameManagers` lists every manager the scene should hold and whether its instance answers (the game-event
+// bus, which owns the quests, comes with them: content/quests/CityQuests.h).
 
 #include <string>
 #include <vector>

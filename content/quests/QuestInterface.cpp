@@ -5,6 +5,7 @@
 #include "frontend/UIGame.h"
 #include "platform/ui/PanelAnimation.h"
 #include "quests/DialogManager.h"
+#include "quests/QwestCompleteViewController.h"
 #include "quests/QwestTimerManager.h"
 
 namespace content {
@@ -29,7 +30,22 @@ void BuildQuestInterface(Game::UI::UIGame* ui) {
     dialogs->DialogPanel = panel;
     dialogs->MenuManager = panels;
 
-    auto* timer = sky::SceneObject::Create("QwestTimerManager", ui->sceneObject())->AddComponent<QwestTimerManager>();
+    // The quest-complete panel: the reward rows (or the offer) and a button that closes it.
+    auto* completeObject = sky::SceneObject::Create("QwestCompleteViewController", ui->sceneObject());
+    auto* complete =
+        completeObject->AddComponent<Game::GlobalComponent::Qwest::QwestCompleteViewController>();
+    auto* completePanel = Panel("QwestCompletePanel", ui->sceneObject(), false);
+    complete->m_ViewPanel = completePanel;
+    complete->m_Header = Label("Header", completePanel, "");
+    complete->m_Header->GetComponent<sky::RectTransform>()->SetAnchoredPosition({0.0f, 300.0f});
+    complete->m_RewardContent = sky::RectTransform::Create("RewardContent", completePanel)->sceneObject();
+    BoundButton("ConfirmButton", completePanel, "OK", completeObject, "Confirm")
+        ->GetComponent<sky::RectTransform>()
+        ->SetAnchoredPosition({0.0f, -300.0f});
+    ui->questCompleteUI = complete;
+
+    auto* timer =
+        sky::SceneObject::Create("QwestTimerManager", ui->sceneObject())->AddComponent<QwestTimerManager>();
     timer->TimerText = Label("QwestTimer", hud, "");
     timer->TimerText->GetComponent<sky::RectTransform>()->SetAnchoredPosition({0.0f, 480.0f});
 }

@@ -9,6 +9,7 @@
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
 #include "content/items/ItemCatalogue.h"
+#include "content/quests/CityQuests.h"
 #include "content/quests/QuestInterface.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
@@ -61,5 +62,8 @@ CONTENT_REGISTER {
         ui->SetActive(true);
         // The item catalogue and the shop's economy; the powers' buttons are the controls'.
         content::BuildShop(gameCanvas);
+        // The quests, last: their manager places start points from the pool and saves on the interface's
+        // pause and exit.
+        content::AddQuests(root);
     });
 }
