@@ -1,6 +1,7 @@
 #include "quests/QwestPoints.h"
 
 #include "character/CharacterSensor.h"
+#include "character/PlayerInteractionsManager.h"
 #include "foundation/PoolManager.h"
 #include "platform/physics/Collider.h"
 #include "quests/GameEventManager.h"
@@ -28,8 +29,8 @@ void QwestVehiclePoint::SetRadius(float triggerRadius) {
 
 void QwestVehiclePoint::OnTriggerEnter(sky::Collider* other) {
     if (!other || !other->GetComponent<CharacterSource>()) return;
-    // While the hero drives, his body rides below the vehicle's node.
-    DrivableVehicle* vehicle = other->GetComponentInParent<DrivableVehicle>();
-    if (!vehicle) return;
+    const PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find();
+    DrivableVehicle* vehicle = interactions ? interactions->LastDrivableVehicle.Get() : nullptr;
+    if (!vehicle || !interactions->inVehicle) return;
     GameEventManager::Instance().Event().PointReachedByVehicleEvent(transform().position(), Task, vehicle);
 }

@@ -14,7 +14,33 @@ struct Pair {
     std::string b;
 };
 
+// A small graph of shared objects: links may run in circles.
+struct Link {
+    virtual ~Link() = default;
+    std::string name;
+    Link* next = nullptr;
+    std::vector<Link*> more;
+};
+struct Heavy : Link {
+    float weight = 0;
+};
+
 } // namespace
+
+template <> struct SharedDescription<Link> {
+    static constexpr const char* Name = "Game.Link";
+    using Base = void;
+    template <class X> static void Fields(FieldList<X>& f) {
+        f.Add("name", &Link::name);
+        f.Add("next", &Link::next);
+        f.Add("more", &Link::more);
+    }
+};
+template <> struct SharedDescription<Heavy> {
+    static constexpr const char* Name = "Game.Heavy";
+    using Base = Link;
+    template <class X> static void Fields(FieldList<X>& f) { f.Add("weight", &Heavy::weight); }
+};
 
 template <> struct sky::EnumMembers<Mood> {
     static constexpr std::pair<Mood, std::string_view> list[] = {{Mood::Calm, "Calm"},
@@ -183,4 +209,52 @@ TEST(SerializerTest, MalformedTextThrowsTheParserError) {
     EXPECT_THROW(OrvaneSerializier::JSONDeserialize("{\"$content\":"), sky::JsonError);
     EXPECT_THROW(OrvaneSerializier::JSONDeserialize(std::string(100000, '[')), sky::JsonError);
     EXPECT_FALSE(OrvaneSerializier::JSONDeserialize("null").has_value());
+}
+
+TEST(SerializerTest, SharedObjectsKeepTheirIdentityThroughCycles) {
+    OrvaneSerializier::RegisterShared<Link>();
+    OrvaneSerializier::RegisterShared<Heavy>();
+    serialization::SharedObjects objects;
+    Link* a = objects.Make<Link>();
+    Heavy* b = objects.Make<Heavy>();
+    a->name = "a";
+    b->name = "b";
+    b->weight = 2.5f;
+    a->next = b;
+    b->next = a; // a circle
+    a->more = {b, a};
+    const std::string text = OrvaneSerializier::JSONSerializeShared(std::vector<Link*>{a, b});
+    // Each object once in full with its "$id"; a class tag only where the class is not the declared one.
+    EXPECT_EQ(
+        text,
+        R"([{"$id":"1","name":"a","next":{"$id":"2","$type":"Game.Heavy","name":"b","next":{"$ref":"1"},)"
+        R"("more":[],"weight":2.5},"more":[{"$ref":"2"},{"$ref":"1"}]},{"$ref":"2"}])");
+
+    auto back = OrvaneSerializier::JSONDeserializeShared<std::vector<Link*>>(text, "links");
+    ASSERT_EQ(back.value.size(), 2u);
+    Link* ra = back.value[0];
+    auto* rb = dynamic_cast<Heavy*>(back.value[1]);
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(ra->next, rb);
+    EXPECT_EQ(rb->next, ra);
+    EXPECT_EQ(ra->more, (std::vector<Link*>{rb, ra}));
+    EXPECT_EQ(rb->weight, 2.5f);
+    EXPECT_EQ(back.objects->Count(), 2u);
+    EXPECT_EQ(OrvaneSerializier::JSONSerializeShared(back.value), text);
+}
+
+// The same fault read both ways: the profile's lenient read gives nothing with a log line, an asset's strict
+// read stops with where and why.
+TEST(SerializerTest, TheLenientReadGivesNothingWhereTheStrictReadFails) {
+    OrvaneSerializier::RegisterType<Pair>();
+    const std::string text = R"({"a":"seven","$type":"Game.Pair"})";
+    sky::LogCapture log;
+    EXPECT_FALSE(OrvaneSerializier::JSONDeserialize<Pair>(text));
+    EXPECT_EQ(log.Count(sky::LogLevel::Warning), 1);
+    try {
+        OrvaneSerializier::JSONDeserializeShared<Pair>(text, "Data/Pair");
+        FAIL() << "no exception";
+    } catch (const serialization::DeserializeError& e) {
+        EXPECT_STREQ(e.what(), "Data/Pair: at a: expected an integer");
+    }
 }

@@ -1,0 +1,93 @@
+#include "GameSceneFixture.h"
+
+#include "character/CharacterSensor.h"
+#include "character/PlayerInfoManager.h"
+#include "content/quests/CityQuests.h"
+#include "foundation/GameplayUtils.h"
+#include "frontend/UIGame.h"
+#include "platform/core/Assets.h"
+#include "platform/json/Json.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "quests/DialogManager.h"
+#include "quests/GameEventManager.h"
+#include "quests/Qwest.h"
+#include "quests/QwestCompleteViewController.h"
+#include "quests/QwestMaker.h"
+#include "quests/QwestPoints.h"
+#include "quests/ReachPointTask.h"
+
+namespace {
+
+Qwest* Named(const std::string& name) {
+    for (Qwest* q : GameEventManager::Instance().AllQwests())
+        if (q->Name == name) return q;
+    return nullptr;
+}
+
+// The city's quests as the hero meets them: walking into a start point and then into each point.
+TEST_F(GameSceneTest, TheCitysQuestsArePlacedAndWalkingThroughOnePaysAndPlacesItsFollowUp) {
+    GameEventManager& quests = GameEventManager::Instance();
+    ASSERT_EQ(quests.AllQwests().size(), 4u);
+    Qwest* firstSteps = Named("FirstSteps");
+    Qwest* tour = Named("CityTour");
+    ASSERT_TRUE(firstSteps && tour);
+    EXPECT_EQ(quests.AvailableQwests(),
+              (std::vector<Qwest*>{firstSteps, Named("Courier"), Named("MorningRun")}));
+    EXPECT_EQ(Errors(), 0);
+
+    // A walker with the hero's trigger, moved by its kinematic body as a body would be.
+    auto* walker = sky::SceneObject::Create("Walker");
+    auto* body = walker->AddComponent<sky::RigidBody>();
+    body->SetKinematic(true);
+    auto* trigger = walker->AddComponent<sky::SphereCollider>();
+    trigger->SetRadius(0.25f);
+    trigger->SetTrigger(true);
+    walker->AddComponent<CharacterSensor>();
+    auto walkTo = [&](const sky::Vector3& at) {
+        body->MovePosition(at + sky::Vector3(0, 0.6f, 0));
+        Seconds(0.2f);
+    };
+
+    walkTo(firstSteps->StartPosition);
+    ASSERT_EQ(quests.ActiveQwests, (std::vector<Qwest*>{firstSteps}));
+    Seconds(3.0f); // the start dialog types out; the tap closes it
+    for (int i = 0; i < 5; ++i) {
+        if (auto* dialogs = Game::DialogSystem::DialogManager::Find()) dialogs->Continue();
+        Seconds(0.1f);
+    }
+    const int money = PlayerInfoManager::Money();
+    for (int i = 0; i < 2; ++i) {
+        auto* task = dynamic_cast<ReachPointTask*>(firstSteps->GetCurrentTask());
+        ASSERT_TRUE(task && task->Point());
+        walkTo(task->PointPosition);
+    }
+    EXPECT_TRUE(quests.ActiveQwests.empty());
+    EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
+    EXPECT_TRUE(std::find(quests.AvailableQwests().begin(), quests.AvailableQwests().end(), tour) !=
+                quests.AvailableQwests().end());
+
+    // The complete panel keeps the game paused until it is confirmed.
+    auto* panel = Game::UI::UIGame::Instance()->questCompleteUI.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->m_ViewPanel->activeSelf());
+    EXPECT_TRUE(GameplayUtils::OnPause());
+    panel->Confirm();
+    EXPECT_FALSE(panel->m_ViewPanel->activeSelf());
+    EXPECT_FALSE(GameplayUtils::OnPause());
+    EXPECT_EQ(Errors(), 0);
+}
+
+// The asset is exported from the authoring tree by questexport; the tree in the scene and the file agree.
+TEST_F(GameSceneTest, TheQuestAssetIsTheExportOfTheAuthoringTreeInTheScene) {
+    auto* maker = GameEventManager::Instance().sceneObject()->GetComponentInChildren<QwestMaker>();
+    ASSERT_NE(maker, nullptr);
+    auto graph = maker->Rebuild();
+    ASSERT_TRUE(graph);
+    const auto asset = sky::Assets::LoadText(content::CityQuestsAsset);
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(sky::Json::Parse(*asset), sky::Json::Parse(GameEventManager::WriteQwests(graph->value)))
+        << "run questexport content/data/Quests/FirstCity.json after changing the tree";
+}
+
+} // namespace
