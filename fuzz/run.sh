@@ -29,6 +29,7 @@ seeds_of() {
     fuzz_json | fuzz_serializer) echo "$data $values" ;;
     fuzz_camera_config) echo "$data/Config" ;;
     fuzz_sound_data) echo "$data/Sound" ;;
+    fuzz_quests) echo "$here/seeds/quests $data/Quests" ;;
     fuzz_time_server) echo "$here/seeds/time_server $data/Config" ;;
     fuzz_profile) echo "$here/seeds/profile" ;;
     fuzz_purchase_times) echo "$here/seeds/purchase_times" ;;
