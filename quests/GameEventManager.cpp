@@ -106,16 +106,24 @@ void GameEventManager::LoadQwests() {
         sky::Log::Error(std::string("GameEventManager: the quests can't be read: ") + e.what());
         return;
     }
+    for (Qwest* q : allQwests) {
+        // A quest runs its tasks by pointer: an empty entry is dropped, and a quest without tasks could
+        // never end, so it is never placed.
+        auto& tasks = q->TasksList;
+        if (std::find(tasks.begin(), tasks.end(), nullptr) != tasks.end()) {
+            sky::Log::Error("GameEventManager: the quest " + q->Name +
+                            " lists an empty task, which is left out");
+            tasks.erase(std::remove(tasks.begin(), tasks.end(), nullptr), tasks.end());
+        }
+        if (tasks.empty())
+            sky::Log::Error("GameEventManager: the quest " + q->Name + " has no tasks and is left out");
+    }
     CheckDialogs();
 
     const QwestProfile::StatusTable status = QwestProfile::QwestStatus();
     for (Qwest* q : allQwests) {
         if (IsSpontanious(q->Name) || status.Find(q->Name)) continue;
         if (q->ParentQwest && !status.Find(q->ParentQwest->Name)) continue;
-        if (q->TasksList.empty()) {
-            sky::Log::Error("GameEventManager: the quest " + q->Name + " has no tasks and is left out");
-            continue;
-        }
         PlaceQuestOnMap(q);
     }
 }
@@ -146,6 +154,7 @@ void GameEventManager::CheckDialogs() const {
 // ---- placement ----
 
 void GameEventManager::PlaceQuestOnMap(Qwest* quest) {
+    if (quest->TasksList.empty()) return;
     availableQwests.push_back(quest);
     GenerateQwestStartPoint(quest);
 }

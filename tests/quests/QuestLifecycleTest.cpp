@@ -224,6 +224,20 @@ TEST_F(QuestLifecycleTest, AMalformedDialogIsReportedWhenTheAssetLoads) {
     EXPECT_NE(StartOf(Find("Talk")), nullptr); // the quest is placed all the same
 }
 
+TEST_F(QuestLifecycleTest, EmptyTaskEntriesAreDroppedAndAQuestWithoutTasksIsNeverPlaced) {
+    StartManager(R"([{"Name":"Hollow","TasksList":[]},
+        {"Name":"Gappy","TasksList":[null,{"$type":"Game.GlobalComponent.Qwest.ReachPointTask"}]}])");
+    EXPECT_TRUE(log->Contains(sky::LogLevel::Error,
+                              "GameEventManager: the quest Hollow has no tasks and is left out"));
+    EXPECT_TRUE(log->Contains(sky::LogLevel::Error,
+                              "GameEventManager: the quest Gappy lists an empty task, which is left out"));
+    EXPECT_EQ(manager->AvailableQwests(), (std::vector<Qwest*>{Find("Gappy")}));
+    EXPECT_EQ(Find("Gappy")->TasksList.size(), 1u);
+    ASSERT_TRUE(Enter(Find("Gappy")));
+    ReachCurrent(Find("Gappy"));
+    EXPECT_TRUE(Completed("Gappy"));
+}
+
 TEST_F(QuestLifecycleTest, OnlyDialogsOfMoreThanTwoCharactersArePlayed) {
     const std::pair<std::string, bool> cases[] = {{"", false},
                                                   {"{}", false},
