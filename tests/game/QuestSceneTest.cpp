@@ -3,6 +3,7 @@
 #include "character/CharacterSensor.h"
 #include "character/PlayerInfoManager.h"
 #include "content/quests/CityQuests.h"
+#include "foundation/BackgroundMusic.h"
 #include "foundation/GameplayUtils.h"
 #include "frontend/UIGame.h"
 #include "platform/core/Assets.h"
@@ -15,6 +16,7 @@
 #include "quests/QwestCompleteViewController.h"
 #include "quests/QwestMaker.h"
 #include "quests/QwestPoints.h"
+#include "quests/QwestTimerManager.h"
 #include "quests/ReachPointTask.h"
 
 namespace {
@@ -23,6 +25,17 @@ Qwest* Named(const std::string& name) {
     for (Qwest* q : GameEventManager::Instance().AllQwests())
         if (q->Name == name) return q;
     return nullptr;
+}
+
+// Taps the dialog panel until no dialog shows.
+void TapThroughDialogs() {
+    auto* dialogs = Game::DialogSystem::DialogManager::Find();
+    ASSERT_NE(dialogs, nullptr);
+    for (int i = 0; i < 20 && dialogs->IsShowing(); ++i) {
+        dialogs->Continue();
+        sky::Engine::Get().Frame(1.0f / 30.0f);
+    }
+    EXPECT_FALSE(dialogs->IsShowing());
 }
 
 // The city's quests as the hero meets them: walking into a start point and then into each point.
@@ -51,11 +64,7 @@ TEST_F(GameSceneTest, TheCitysQuestsArePlacedAndWalkingThroughOnePaysAndPlacesIt
 
     walkTo(firstSteps->StartPosition);
     ASSERT_EQ(quests.ActiveQwests, (std::vector<Qwest*>{firstSteps}));
-    Seconds(3.0f); // the start dialog types out; the tap closes it
-    for (int i = 0; i < 5; ++i) {
-        if (auto* dialogs = Game::DialogSystem::DialogManager::Find()) dialogs->Continue();
-        Seconds(0.1f);
-    }
+    TapThroughDialogs();
     const int money = PlayerInfoManager::Money();
     for (int i = 0; i < 2; ++i) {
         auto* task = dynamic_cast<ReachPointTask*>(firstSteps->GetCurrentTask());
@@ -75,6 +84,50 @@ TEST_F(GameSceneTest, TheCitysQuestsArePlacedAndWalkingThroughOnePaysAndPlacesIt
     panel->Confirm();
     EXPECT_FALSE(panel->m_ViewPanel->activeSelf());
     EXPECT_FALSE(GameplayUtils::OnPause());
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(GameSceneTest, ATimedQuestRunsAloneWithItsMusicAndItsCountdown) {
+    GameEventManager& quests = GameEventManager::Instance();
+    Qwest* courier = Named("Courier");
+    Qwest* firstSteps = Named("FirstSteps");
+    ASSERT_TRUE(courier && firstSteps);
+    auto* walker = sky::SceneObject::Create("Walker");
+    auto* trigger = walker->AddComponent<sky::SphereCollider>();
+    trigger->SetTrigger(true);
+    walker->AddComponent<CharacterSensor>();
+    auto startPointOf = [&](const Qwest* q) -> QwestStart* {
+        for (QwestStart* s : quests.sceneObject()->GetComponentsInChildren<QwestStart>())
+            if (s->Qwest == q) return s;
+        return nullptr;
+    };
+    ASSERT_NE(startPointOf(courier), nullptr);
+    startPointOf(courier)->OnTriggerEnter(trigger);
+    EXPECT_EQ(quests.CurrentTimeQwest, courier);
+    BackgroundMusic* music = BackgroundMusic::instance();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->GetAudioSource()->clip, music->TimeQuestClip);
+    EXPECT_TRUE(music->GetAudioSource()->isPlaying());
+    // The start dialog holds the game (and the countdown) until it is tapped through.
+    Seconds(0.5f);
+    EXPECT_EQ(QwestTimerManager::Instance().TimerText->text, "01:30");
+    TapThroughDialogs();
+    Seconds(0.5f);
+    EXPECT_EQ(QwestTimerManager::Instance().TimerText->text, "01:29");
+    EXPECT_TRUE(QwestTimerManager::Instance().TimerText->sceneObject()->activeSelf());
+
+    // Nothing else starts while it runs.
+    startPointOf(firstSteps)->OnTriggerEnter(trigger);
+    EXPECT_EQ(quests.ActiveQwests, (std::vector<Qwest*>{courier}));
+
+    // Cancelled as the quest panel cancels it: the countdown ends, the quest is placed again, the radio is
+    // free.
+    QwestTimerManager::Instance().EndCountdown();
+    quests.QwestFailed(courier);
+    EXPECT_EQ(quests.CurrentTimeQwest, nullptr);
+    EXPECT_NE(startPointOf(courier), nullptr);
+    EXPECT_FALSE(music->GetAudioSource()->isPlaying() &&
+                 music->GetAudioSource()->clip == music->TimeQuestClip);
     EXPECT_EQ(Errors(), 0);
 }
 
