@@ -34,6 +34,10 @@ void Player::ResetRotation() {
     transform().SetRotation(sky::Quat::Euler(0.0f, yaw, 0.0f));
 }
 
+void Player::AddHealth(float amount) {
+    Health->Change(amount);
+}
+
 bool Player::CheckIsPlayerWeapon(const Weapon* weapon) const {
     const ::WeaponController* controller = WeaponController();
     return controller && controller->CheckIsThisWeaponControllerWeapon(weapon);

@@ -25,6 +25,9 @@ public:
     bool CheckDrowning();
     // Keeps only the yaw of the hero's rotation.
     void ResetRotation();
+    // Adds to the hero's health, kept within its maximum. (His driver and ragdoll bodies get the same once
+    // they exist.)
+    void AddHealth(float amount);
     // What losing the weapon after a death should do is not settled; it only says so in debug output.
     void LostCurrentWeapon();
 

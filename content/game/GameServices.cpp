@@ -29,6 +29,8 @@
 #include "foundation/SectorManager.h"
 #include "foundation/StashManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/AdsController.h"
+#include "frontend/AdsManager.h"
 #include "frontend/HelpfullAdsManager.h"
 #include "frontend/InGameLogManager.h"
 #include "frontend/UIGame.h"
@@ -40,7 +42,9 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/LayerMask.h"
 #include "quests/CollectionPickUpsManager.h"
+#include "quests/DialogManager.h"
 #include "quests/GameEventManager.h"
+#include "quests/QwestTimerManager.h"
 
 #include <functional>
 
@@ -159,7 +163,6 @@ std::vector<ManagerPresence> GameManagers() {
         {"PlayerInteractionsManager", [] { return PlayerInteractionsManager::Find(); }},
         {"TargetManager", [] { return TargetManager::Instance(); }},
         {"PlayerDieManager", [] { return PlayerDieManager::Instance(); }},
-        {"HelpfullAdsManager", [] { return HelpfullAdsManager::Instance(); }},
         {"BloodHitEffect", [] { return BloodHitEffect::Instance(); }},
         {"SparksHitEffect", [] { return SparksHitEffect::Instance(); }},
         {"BloodSFX", [] { return BloodSFX::Instance(); }},
@@ -177,6 +180,11 @@ std::vector<ManagerPresence> GameManagers() {
         {"RadioManager", [] { return RadioManager::Instance(); }},
         {"BackgroundMusic", [] { return BackgroundMusic::instance(); }},
         {"InGameLogManager", [] { return &InGameLogManager::Instance(); }},
+        {"AdsController", [] { return UITemplate::AdsController::Instance(); }},
+        {"AdsManager", [] { return AdsManager::CurrentInstance(); }},
+        {"HelpfullAdsManager", [] { return Game::GlobalComponent::HelpfulAds::HelpfullAdsManager::Find(); }},
+        {"QwestTimerManager", [] { return QwestTimerManager::Find(); }},
+        {"DialogManager", [] { return Game::DialogSystem::DialogManager::Find(); }},
         {"UIGame", [] { return Game::UI::UIGame::Instance(); }},
         {"UniversalYesNoPanel", [] { return Game::UI::UniversalYesNoPanel::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
