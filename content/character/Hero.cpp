@@ -3,6 +3,7 @@
 #include "character/AnimationController.h"
 #include "character/CharacterWaterSensor.h"
 #include "character/Player.h"
+#include "character/SuperKick.h"
 #include "character/SurfaceSensor.h"
 #include "city/RagdollStatus.h"
 #include "city/RagdollWakeUper.h"
@@ -325,6 +326,26 @@ std::vector<std::shared_ptr<sky::AudioClip>> Clips(const char* stem, int count, 
     return clips;
 }
 
+// The kick volume stands in front of the hero, clear of the ground under his feet. The kick stays off until
+// its ability is equipped.
+void AddSuperKick(SceneObject& hero) {
+    SceneObject* o = SceneObject::Create("SuperKick", &hero);
+    o->SetLayer(hero.layer());
+    o->transform().SetLocalPosition({0, 1.0f, 1.0f});
+    auto* volume = o->AddComponent<sky::BoxCollider>();
+    volume->SetSize({1.0f, 1.4f, 1.2f});
+    volume->SetTrigger(true);
+    auto* kick = o->AddComponent<SuperKick>();
+    // One kick gives any body about 14 m/s ahead and 5 m/s up at factor 1.
+    kick->multipliers.none = 1.0f;
+    kick->multipliers.car = 0.7f;
+    kick->multipliers.motorcycle = 0.8f;
+    kick->multipliers.human = 0.8f;
+    kick->multipliers.ragdoll = 1.0f;
+    kick->multipliers.PDO = 1.0f;
+    kick->SetEnabled(false);
+}
+
 void BuildHero(SceneObject& o) {
     const int ground = sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject",
                                                "ComplexStaticObject", "BigDynamic");
@@ -377,6 +398,7 @@ void BuildHero(SceneObject& o) {
     hero->CharacterSensor = sensor;
 
     ArmHero(o);
+    AddSuperKick(o);
 }
 
 } // namespace
