@@ -13,8 +13,9 @@ struct Journal {
     std::vector<std::string> lines;
 };
 
-struct RecordingTask : BaseTask {
-    RecordingTask(Journal& j, std::string n) : journal(j), name(std::move(n)) {}
+// A task or an achievement that notes each event it hears as "who:event[:cause]".
+template <class Base> struct Recording : Base {
+    Recording(Journal& j, std::string n) : journal(j), name(std::move(n)) {}
     Journal& journal;
     std::string name;
     std::function<void()> onKill; // runs inside NpcKilledEvent
@@ -39,27 +40,8 @@ struct RecordingTask : BaseTask {
     void VehicleDrawingEvent(DrivableVehicle*) override { Note("VehicleDrawing"); }
     void BuyItemEvent(GameItem*) override { Note("BuyItem"); }
 };
-
-struct RecordingAchievement : Achievement {
-    explicit RecordingAchievement(Journal& j) : journal(j) {}
-    Journal& journal;
-    void Note(const std::string& e) { journal.lines.push_back("A:" + e); }
-    void PlayerDeadEvent(DethType t) override { Note("PlayerDead:" + std::to_string(static_cast<int>(t))); }
-    void NpcKilledEvent(const sky::Vector3&, Faction, HitEntity*, HitEntity*) override { Note("NpcKilled"); }
-    void PickedQwestItemEvent(const sky::Vector3&, QwestPickupType, BaseTask*) override {
-        Note("PickedQwestItem");
-    }
-    void PointReachedEvent(const sky::Vector3&, BaseTask*) override { Note("PointReached"); }
-    void PointReachedByVehicleEvent(const sky::Vector3&, BaseTask*, DrivableVehicle*) override {
-        Note("PointReachedByVehicle");
-    }
-    void GetIntoVehicleEvent(DrivableVehicle*) override { Note("GetIntoVehicle"); }
-    void GetOutVehicleEvent(DrivableVehicle*) override { Note("GetOutVehicle"); }
-    void PickUpCollectionEvent(const std::string&) override { Note("PickUpCollection"); }
-    void GetLevelEvent(int) override { Note("GetLevel"); }
-    void GetShopEvent() override { Note("GetShop"); }
-    void VehicleDrawingEvent(DrivableVehicle*) override { Note("VehicleDrawing"); }
-};
+using RecordingTask = Recording<BaseTask>;
+using RecordingAchievement = Recording<Achievement>;
 
 class EventBusTest : public QuestTest {
 protected:
@@ -71,7 +53,8 @@ protected:
             quests.push_back(std::make_unique<Qwest>(std::vector<BaseTask*>{tasks.back().get()}));
             quests.back()->Name = "Q" + std::to_string(i);
         }
-        achievement = sky::SceneObject::Create("Achievement")->AddComponent<RecordingAchievement>(journal);
+        achievement =
+            sky::SceneObject::Create("Achievement")->AddComponent<RecordingAchievement>(journal, "A");
     }
     void Activate(std::initializer_list<int> indices) {
         for (int i : indices)

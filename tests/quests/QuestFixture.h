@@ -154,7 +154,8 @@ protected:
         task->Point()->OnTriggerEnter(hero);
     }
     bool Completed(const std::string& name) const {
-        const bool* done = QwestProfile::QwestStatus().Find(name);
+        const QwestProfile::StatusTable status = QwestProfile::QwestStatus();
+        const bool* done = status.Find(name);
         return done && *done;
     }
     bool Active(const Qwest* q) const {

@@ -9,11 +9,11 @@
 #include "platform/json/Json.h"
 #include "quests/GameEventManager.h"
 #include "quests/QwestMaker.h"
+#include "tools/AssetFile.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -36,13 +36,7 @@ int Export(const fs::path& path) {
     for (size_t i = 0; i < list.AsArray().size(); ++i)
         text += list.AsArray()[i].Dump() + (i + 1 < list.AsArray().size() ? ",\n" : "\n");
     text += "]\n";
-    const fs::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw std::runtime_error("can't write " + temp.string());
-    }
-    fs::rename(temp, path);
+    tools::WriteAssetFile(path, text);
     std::printf("questexport: %s: %zu quests\n", path.c_str(), graph->value.size());
     return 0;
 }

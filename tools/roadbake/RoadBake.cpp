@@ -10,11 +10,11 @@
 #include "content/city/CityBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "tools/AssetFile.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -25,18 +25,6 @@ sky::SceneObject* Child(sky::SceneObject* parent, const std::string& name) {
     for (sky::SceneObject* c : parent->children())
         if (c->name() == name) return c;
     throw std::runtime_error("the city builder made no \"" + name + "\" container");
-}
-
-// Written beside the target and moved over it, so a failed bake never leaves half a map behind.
-void WriteFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    const fs::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw std::runtime_error("can't write " + temp.string());
-    }
-    fs::rename(temp, path);
 }
 
 int Bake(const fs::path& folder) {
@@ -56,7 +44,7 @@ int Bake(const fs::path& folder) {
         RoadMap map;
         for (RoadMapPoint& p : baker->PrebuildRoadPoints(nodes))
             map.Add(std::move(p));
-        WriteFile(folder / (std::string(m.asset) + ".json"), map.ToJson());
+        tools::WriteAssetFile(folder / (std::string(m.asset) + ".json"), map.ToJson());
         std::printf("roadbake: %s: %d points from %zu nodes\n", m.asset, map.Count(), nodes.size());
     }
     return 0;
