@@ -178,6 +178,12 @@ AttackState& Human::UpdateAttackState(bool) {
     return attackState;
 }
 
+void Human::Attack() {}
+
+void Human::Aim(bool) {}
+
+void Human::CheckReloadOnWakeUp() {}
+
 WeaponArchetype Human::GetWeaponType() const {
     return WeaponArchetype::Melee;
 }

@@ -11,6 +11,8 @@
 class TargetManager : public sky::Component {
 public:
     bool UseAutoAim = true;
+    bool MoveCrosshair = true;  // set each step by the hero's brain
+    bool ColorCrosshair = true; // set each step by the hero's brain
     sky::Ref<sky::SceneObject> AutoAimTarget;
     sky::Vector3 autoAimOffset{0.0f}; // the target's aim offset in its local axes
     int ShootingLayerMask = 0;        // layers every shot ray sees

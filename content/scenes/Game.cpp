@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/camera/CameraRig.h"
 #include "content/character/DeathScreen.h"
+#include "content/character/Hero.h"
 #include "content/city/CityBuilder.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
@@ -25,14 +26,15 @@ CONTENT_REGISTER {
         waiting->AddComponent<WaitingPanelController>()->PanelWaiting =
             content::Panel("PanelWaiting", waiting, false);
         content::AddGameSound(root);
+        // The hero stands on the central crossing. He comes before the managers: the player manager finds
+        // and sets him up as it wakes.
+        auto* hero = content::PlaceHero(root, {0, 0, 0});
         content::AddGameServices(root);
-        // Where the hero enters the city, on the central crossing; the camera follows this point until the
-        // player manager hands it a hero.
-        auto* heroStart = sky::SceneObject::Create("HeroStart", root);
+        content::AddLevelUpEffect(root, hero);
+        // The camera rig follows the hero; it is up before the scene wakes, so the hero's set-up finds the
+        // camera and the input slots. The sector grid streams the city around its camera.
+        content::BuildCameraRig(hero);
         root->SetActive(true);
-
-        // The camera rig; the sector grid streams the city around its camera.
-        content::BuildCameraRig(heroStart);
 
         content::BuildCity();
         // The navigation mesh of the city, baked as the scene starts.
