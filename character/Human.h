@@ -100,13 +100,14 @@ public:
     AnimationController* AnimController() const { return animController.Get(); }
     AttackState& CurrentAttackState() { return attackState; }
     // The attack request of this step, reset first.
-    AttackState& UpdateAttackState(bool attack);
+    virtual AttackState& UpdateAttackState(bool attack);
     // The weapon controller's requests: attack, aim (or hold the weapon), reload after getting up. A body
     // without a weapon controller has nothing to ask.
     void Attack();
     void Aim(bool aim);
     void CheckReloadOnWakeUp();
-    WeaponArchetype GetWeaponType() const;
+    // The current weapon's archetype; Melee without a weapon controller.
+    virtual WeaponArchetype GetWeaponType() const;
     void SetRootModel(sky::SceneObject* model) { rootModel = model; }
     void InitializationWithoutHPAndAnimator();
     virtual void Footsteps();

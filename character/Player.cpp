@@ -124,7 +124,11 @@ void Player::Initialization(bool setUpHealth, bool) {
     Aim(false);
     UpdateOnFallImpact();
     state = MoveState::Default;
-    if (AnimationController* motor = animController.Get()) motor->JumpEvent.Add(this, &Player::ChangeStaminaForJump);
+    // A body set up again (the default one after a switch) pays for a jump once, not once per set-up.
+    if (AnimationController* motor = animController.Get()) {
+        motor->JumpEvent.Remove(this, &Player::ChangeStaminaForJump);
+        motor->JumpEvent.Add(this, &Player::ChangeStaminaForJump);
+    }
     if (sky::ParticleSystem* water = WaterEffect.Get()) water->Stop();
 }
 
@@ -205,7 +209,8 @@ void Player::Brain() {
     AnimationController* motor = animController.Get();
     const float dt = Step();
 
-    if (ToHighToFly()) OnHit(DamageType::Instant, nullptr, motor->OverHighDamagePerTic * dt, Vec3::zero, Vec3::zero);
+    if (ToHighToFly())
+        OnHit(DamageType::Instant, nullptr, motor->OverHighDamagePerTic * dt, Vec3::zero, Vec3::zero);
 
     IsSwiming = CheckSwiming();
     IsDrowning = CheckDrowning();
@@ -281,7 +286,8 @@ void Player::Brain() {
         if (cameraMode) cameraMode->SetCameraConfigMode("SuperFlyNearWalls");
         nearWalls = true;
     } else if (!motor->FlyNearWalls() && nearWalls) {
-        if (cameraMode) cameraMode->SetCameraConfigMode(state == MoveState::FlySprint ? "SuperFlySprint" : "SuperFly");
+        if (cameraMode)
+            cameraMode->SetCameraConfigMode(state == MoveState::FlySprint ? "SuperFlySprint" : "SuperFly");
         nearWalls = false;
     }
 
@@ -350,8 +356,12 @@ void Player::ApplyCameraConfiguration(MoveState previous) {
     CameraMode* cameraMode = mode.Get();
     const char* configuration = nullptr;
     switch (state) {
-    case MoveState::Default: configuration = "Default"; break;
-    case MoveState::Crouch: configuration = "Crouch"; break;
+    case MoveState::Default:
+        configuration = "Default";
+        break;
+    case MoveState::Crouch:
+        configuration = "Crouch";
+        break;
     case MoveState::Sprint:
         configuration = "Sprint";
         if (CameraEffect* shake = CameraEffectOf(CameraEffects::Type::SprintShake)) {
@@ -359,8 +369,12 @@ void Player::ApplyCameraConfiguration(MoveState previous) {
             shake->Play();
         }
         break;
-    case MoveState::Fly: configuration = "SuperFly"; break;
-    case MoveState::FlySprint: configuration = "SuperFlySprint"; break;
+    case MoveState::Fly:
+        configuration = "SuperFly";
+        break;
+    case MoveState::FlySprint:
+        configuration = "SuperFlySprint";
+        break;
     case MoveState::Aim:
     case MoveState::FlyAim:
         configuration = attackState.RangedAttackState != RangedAttackState::None ? "Aim" : "MeleeAim";
@@ -436,7 +450,8 @@ void Player::MoveToCarFunction(Vector2 moveInput) {
     MoveToCarTimer += Step();
     if (vehicle && vehicle->Speed() > BlocketMoveToCarSpeed) {
         MoveToCarTimer = 0.0f;
-    } else if (MoveToCarTimer >= MoveToCarTimeout && interactions && interactions->IsAbleToInteractWithVehicle()) {
+    } else if (MoveToCarTimer >= MoveToCarTimeout && interactions &&
+               interactions->IsAbleToInteractWithVehicle()) {
         if (navigation) navigation->SetEnabled(false);
         MoveToCar = false;
         interactions->InteractionWithVehicle();
@@ -460,7 +475,8 @@ void Player::MoveToCarFunction(Vector2 moveInput) {
         navigation->SetEnabled(true);
         navigation->SetDestination(door->transform().position());
     }
-    if (door && Vec3::SqrMagnitude(door->transform().position() - transform().position()) <= DistanceForDoor &&
+    if (door &&
+        Vec3::SqrMagnitude(door->transform().position() - transform().position()) <= DistanceForDoor &&
         interactions && interactions->IsAbleToInteractWithVehicle()) {
         Vector3 offset;
         if (!vehicle || !vehicle->IsDoorBlockedOffset(BlockedLayerMask, this, offset, true)) {
@@ -469,7 +485,8 @@ void Player::MoveToCarFunction(Vector2 moveInput) {
             interactions->InteractionWithVehicle();
         }
     }
-    const Vector3 target = navigation && navigation->enabled() ? navigation->steeringTarget() : transform().position();
+    const Vector3 target =
+        navigation && navigation->enabled() ? navigation->steeringTarget() : transform().position();
     move = SmoothVelocityVector(Vec3::Normalized(target - transform().position()));
 }
 
@@ -517,7 +534,8 @@ void Player::PlayFallEffect(float impactVelocity) {
 void Player::OnFallImpact(const Vector3& velocityVector) {
     const float s = std::fabs(velocityVector.y);
     if (s > FallVelocityTreshhold && !IsInWater) {
-        const float mass = rigidbody ? rigidbody->mass() : (MainRigidbody() ? MainRigidbody()->mass() : 75.0f);
+        const float mass =
+            rigidbody ? rigidbody->mass() : (MainRigidbody() ? MainRigidbody()->mass() : 75.0f);
         const float excess = s - FallVelocityTreshhold;
         OnHit(DamageType::Collision, nullptr, excess * excess * mass / 75.0f, transform().position(),
               transform().up());
@@ -542,7 +560,8 @@ void Player::LandingExplosion() {
     const float ground = sensor ? sensor->CurrGroundSurfaceHeight() : p.y;
     const Vector3 at(p.x + LandingExplosionOffset.x, ground + LandingExplosionOffset.y,
                      p.z + LandingExplosionOffset.z);
-    auto* explosion = PoolManager::Instance().GetFromPool<Explosion>(LandingExplosionPrefab, at, sky::Quat::Identity());
+    auto* explosion =
+        PoolManager::Instance().GetFromPool<Explosion>(LandingExplosionPrefab, at, sky::Quat::Identity());
     if (explosion) explosion->Init(this, {sceneObject()});
 }
 
@@ -553,7 +572,8 @@ void Player::OnCollisionEnter(const sky::Collision& collision) {
     const int layer = other ? other->layer() : -1;
     if (layer == smallDynamicLayerNumber || IsSwiming) return;
     const AnimationController* motor = animController.Get();
-    if (motor && motor->useSuperheroLandings && layer != bigDynamicLayerNumber && layer != smallDynamicLayerNumber)
+    if (motor && motor->useSuperheroLandings && layer != bigDynamicLayerNumber &&
+        layer != smallDynamicLayerNumber)
         return;
     Human::OnCollisionEnter(collision);
 }
@@ -591,7 +611,8 @@ void Player::OnDieAction(bool notDie) {
     // by the death manager alone.
     Dead = true;
     if (Seated()) {
-        if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find()) interactions->DieInCar();
+        if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find())
+            interactions->DieInCar();
     } else {
         Human::OnDie();
         if (PlayerDieManager* deaths = PlayerDieManager::Instance()) deaths->OnPlayerDie();
@@ -671,7 +692,8 @@ void Player::Footsteps() {
                 if (Player* body = players->DefaulPlayer()) original = body;
             const auto& clips = original->FlySounds;
             if (!clips.empty()) {
-                source->clip = clips[static_cast<size_t>(sky::Random::Range(0, static_cast<int>(clips.size())))];
+                source->clip =
+                    clips[static_cast<size_t>(sky::Random::Range(0, static_cast<int>(clips.size())))];
                 source->Play();
                 FlyingSound = true;
             }

@@ -314,7 +314,9 @@ std::vector<std::shared_ptr<sky::AudioClip>> Clips(const char* stem, int count, 
     return clips;
 }
 
-void BuildHero(SceneObject& o) {
+} // namespace
+
+void BuildHeroBody(SceneObject& o, const std::function<Player*(SceneObject&)>& addHero) {
     const int ground = sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject",
                                                "ComplexStaticObject", "BigDynamic");
     o.SetTag("Player");
@@ -331,7 +333,7 @@ void BuildHero(SceneObject& o) {
     auto* animator = o.AddComponent<sky::Animator>(HeroAnimatorController());
     animator->updateMode = sky::Animator::UpdateMode::Physics;
 
-    auto* hero = o.AddComponent<Player>();
+    Player* hero = addHero(o);
     hero->Faction = Faction::Player;
     hero->MainCollider = capsule;
     hero->SetNPCShootVectorOffset({0, 1.3f, 0});
@@ -412,6 +414,12 @@ void BuildHero(SceneObject& o) {
     helper->PlayerScript = hero;
     helper->AnimationController = motor;
     helper->Initializer = initializer;
+}
+
+namespace {
+
+void BuildHero(SceneObject& o) {
+    BuildHeroBody(o, [](SceneObject& body) { return body.AddComponent<Player>(); });
 }
 
 // The body the power-up lends: the same rig with super-flight and superhero landings that blast the
@@ -498,7 +506,8 @@ void AddLevelUpEffect(sky::SceneObject* parent, sky::SceneObject* hero) {
     burst->startSize = 0.25f;
     burst->startColor = {1.0f, 0.85f, 0.3f, 1.0f};
     effect->AddComponent<DelayedDisableObject>()->Delay = 2.0f;
-    auto* enabler = SceneObject::Create("LevelUpEffectEnabler", parent)->AddComponent<OnLevelUpEffectEnabler>();
+    auto* enabler =
+        SceneObject::Create("LevelUpEffectEnabler", parent)->AddComponent<OnLevelUpEffectEnabler>();
     enabler->Effect = effect;
 }
 
