@@ -13,6 +13,7 @@
 #include "foundation/QualityManager.h"
 #include "frontend/UIMenu.h"
 #include "frontend/UniversalYesNoPanel.h"
+#include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -60,18 +61,25 @@ int Session::Run() {
             fmt::print("benchmark: score {:.1f}, result panel shown, quality level {} stored\n", score,
                        QualityManager::QualityLevel());
     });
+    bool sceneFailed = false;
+    engine.sceneBuildFailed.Add([&sceneFailed](const sky::Scene& scene, const std::string& error) {
+        fmt::print(stderr, "skyline: the scene {} failed to build: {}\n", scene.name, error);
+        sceneFailed = true;
+    });
     auto wallStart = std::chrono::steady_clock::now();
     engine.LoadScene(content::FirstSceneName);
 
     const float frame = 1.0f / 30.0f;
     int code = 0;
-    while (engine.time().time + 1e-6 < m_options.seconds && !sky::Application::isQuitRequested()) {
+    while (!sceneFailed && engine.time().time + 1e-6 < m_options.seconds &&
+           !sky::Application::isQuitRequested()) {
         engine.Frame(frame);
-        if (!Drive()) {
+        if (sceneFailed || !Drive()) {
             code = 1;
             break;
         }
     }
+    if (sceneFailed) code = 1;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     fmt::print("frames: {}\nphysics steps: {}\ngame time: {:.2f} s\nwall time: {:.3f} s\n",
                engine.time().frameCount, engine.physicsStepCount(), engine.time().time, wall);
@@ -86,6 +94,13 @@ int Session::Run() {
             (manager.found ? found : missing).push_back(manager.name);
         fmt::print("game managers ({}): {}\n", found.size(), fmt::join(found, ", "));
         if (!missing.empty()) fmt::print("missing managers: {}\n", fmt::join(missing, ", "));
+        auto banners = sky::Ads::liveBanners();
+        fmt::print("adverts: banner {}; {} interstitials and {} rewarded videos shown\n",
+                   banners.empty()        ? "none"
+                   : banners[0]->loaded() ? "loaded"
+                                          : "requested",
+                   sky::Ads::showCount(sky::AdFormat::Interstitial),
+                   sky::Ads::showCount(sky::AdFormat::Rewarded));
         if (PlayerManager* players = PlayerManager::Find(); players && players->Hero()) {
             const Player& hero = *players->Hero();
             const sky::Vector3 at = hero.transform().position();

@@ -13,7 +13,11 @@
 #include "character/TargetManager.h"
 #include "city/RagdollStatus.h"
 #include "city/RagdollWakeUper.h"
+#include "combat/AmmoManager.h"
 #include "combat/Explosion.h"
+#include "combat/RangedWeaponVariants.h"
+#include "combat/Weapon.h"
+#include "combat/WeaponController.h"
 #include "controls/Controls.h"
 #include "controls/InputManager.h"
 #include "foundation/DontGoThroughThings.h"
@@ -21,6 +25,7 @@
 #include "foundation/PoolManager.h"
 #include "foundation/SoundManager.h"
 #include "frontend/HelpfullAdsManager.h"
+#include "items/PlayerStoreProfile.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -85,6 +90,13 @@ bool Player::Seated() const {
     return interactions && interactions->inVehicle;
 }
 
+CharacterStat* Player::CurrentStamina() {
+    if (const PlayerManager* players = PlayerManager::Find())
+        if (Player* hero = players->Hero()) return &hero->stats.stamina;
+    StatsManager* stats = StatsManager::Instance();
+    return stats ? &stats->stamina : nullptr;
+}
+
 SurfaceSensor* Player::Sensor() {
     if (!CharacterSensor) CharacterSensor = GetComponentInChildren<SurfaceSensor>(true);
     return CharacterSensor.Get();
@@ -107,6 +119,7 @@ void Player::Initialization(bool setUpHealth, bool) {
     EntityManager::Instance().RegisterPlayer(this);
     velocityFilter = std::make_unique<InputFilter>(10, 1.0f);
 
+    playerProfile = GetComponent<PlayerStoreProfile>();
     dontGoThroughThings = GetComponent<DontGoThroughThings>();
     if (!rigidbody) rigidbody = GetComponent<sky::RigidBody>();
     if (!collider) collider = GetComponent<sky::Collider>();
@@ -121,7 +134,7 @@ void Player::Initialization(bool setUpHealth, bool) {
     if (director && director->ViewCamera) cam = director->ViewCamera->sceneObject();
     inputManager = InputManager::Instance();
 
-    Aim(false);
+    if (::WeaponController* weapons = WeaponController()) weapons->Hold();
     UpdateOnFallImpact();
     state = MoveState::Default;
     // A body set up again (the default one after a switch) pays for a jump once, not once per set-up.
@@ -142,6 +155,7 @@ void Player::UpdateStats(bool resetCurrent) {
     Defence.SetValue(DamageType::Explosion, stats.GetPlayerStat(StatsList::ExplosionsDefence));
     stats.UpdateStats(resetCurrent);
     if (AnimationController* motor = animController.Get()) motor->UpdatePlayerStats();
+    if (::WeaponController* weapons = WeaponController()) weapons->UpdatePlayerStats();
 }
 
 void Player::UpdateOnFallImpact() {
@@ -182,6 +196,22 @@ void Player::BakeRootModelOnPose(sky::Transform& newPose) {
 void Player::ChangeStaminaForJump() {
     stats.stamina.SetAmount(-StaminaPerJump);
     StaminaRefillDelay = StaminaRefillDelayTimeout;
+}
+
+bool Player::CheckIsPlayerWeapon(const Weapon* weapon) const {
+    const ::WeaponController* controller = WeaponController();
+    return controller && controller->CheckIsThisWeaponControllerWeapon(weapon);
+}
+
+void Player::ShowWeapon() {
+    if (::WeaponController* controller = WeaponController()) controller->ShowWeapon();
+}
+
+void Player::AddAmmoForCurrentWeapon() {
+    const ::WeaponController* controller = WeaponController();
+    const Weapon* weapon = controller ? controller->CurrentWeapon() : nullptr;
+    AmmoManager* ammo = AmmoManager::Instance();
+    if (weapon && ammo) ammo->AddAmmo(weapon->AmmoType);
 }
 
 void Player::LostCurrentWeapon() {
@@ -419,6 +449,10 @@ void Player::ProceedStamina() {
     } else if (warning) {
         warning->Stop();
     }
+
+    // An energy gun's ammunition is the stamina itself.
+    if (::WeaponController* weapons = WeaponController())
+        if (dynamic_cast<EnergyAmmoRangedWeapon*>(weapons->CurrentWeapon())) weapons->UpdateAmmoText();
 }
 
 // ---------------------------------------------------------------- walking to a car

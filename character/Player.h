@@ -20,7 +20,9 @@ class CameraMode;
 class DontGoThroughThings;
 class InputManager;
 class PlayerInteractionsManager;
+class PlayerStoreProfile;
 class SurfaceSensor;
+class Weapon;
 namespace sky {
 class Collider;
 class NavigationAgent;
@@ -104,6 +106,7 @@ public:
     sky::Ref<CameraMode> mode;
     sky::Ref<PlayerInteractionsManager> playerInteractionsManager;
     sky::Ref<DontGoThroughThings> dontGoThroughThings;
+    sky::Ref<PlayerStoreProfile> playerProfile;
     float moveStateSwitchTime = 0.0f;
     MoveState defMoveState = MoveState::Default;
     bool needToSwitchDefMoveState = false;
@@ -128,6 +131,7 @@ public:
     void ResetMoveState();
     // Keeps only the yaw of the hero's rotation.
     void ResetRotation();
+    // Adds to the hero's health, kept within its maximum, and as much to his driver seat and his ragdoll.
     void AddHealth(float amount);
     // Copies the pose of `newPose` onto the visible model.
     void BakeRootModelOnPose(sky::Transform& newPose);
@@ -155,6 +159,14 @@ public:
     void Resurrect(bool registerInManager = true) override;
 
     SurfaceSensor* Sensor();
+    // The current body's stamina (each body has its own); the first registered stats without a hero.
+    static CharacterStat* CurrentStamina();
+
+    // Whether the weapon is the one the hero's weapon controller holds.
+    bool CheckIsPlayerWeapon(const Weapon* weapon) const;
+    void ShowWeapon();
+    // One stack more of the current weapon's ammunition (the ammunition help offer).
+    void AddAmmoForCurrentWeapon();
 
     // ---- the body's slots
 

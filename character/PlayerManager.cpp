@@ -8,6 +8,8 @@
 #include "character/PlayerInteractionsManager.h"
 #include "character/PlayerSetuper.h"
 #include "city/RagdollStatus.h"
+#include "combat/RangedWeapon.h"
+#include "combat/WeaponController.h"
 #include "foundation/SceneLookup.h"
 #include "items/StuffHelper.h"
 #include "platform/core/Engine.h"
@@ -26,6 +28,23 @@ void PlayerManager::Awake() {
 
 void PlayerManager::SetPlayer(HitEntity* p) {
     m_player = p;
+    if (!defaulPlayer) defaulPlayer = dynamic_cast<::Player*>(p);
+}
+
+WeaponController* PlayerManager::WeaponController() const {
+    const HitEntity* hero = m_player.Get();
+    return hero ? hero->GetComponent<::WeaponController>() : nullptr;
+}
+
+WeaponController* PlayerManager::DefaultWeaponController() const {
+    const ::Player* hero = defaulPlayer.Get();
+    return hero ? hero->GetComponent<::WeaponController>() : nullptr;
+}
+
+bool PlayerManager::WeaponIsRecharging() const {
+    const ::WeaponController* controller = WeaponController();
+    const auto* gun = controller ? dynamic_cast<const RangedWeapon*>(controller->CurrentWeapon()) : nullptr;
+    return gun && gun->IsRecharging;
 }
 
 ::Player* PlayerManager::Hero() const {
@@ -150,7 +169,8 @@ void PlayerManager::SwitchPlayer(const std::string& newPlayerPrefab) {
     PlayerSetuperHelper* descriptor = body->GetComponent<PlayerSetuperHelper>();
     ::Player* hero = descriptor ? descriptor->PlayerScript.Get() : body->GetComponent<::Player>();
     m_player = hero;
-    AnimationController = descriptor ? descriptor->AnimationController.Get() : body->GetComponent<::AnimationController>();
+    AnimationController =
+        descriptor ? descriptor->AnimationController.Get() : body->GetComponent<::AnimationController>();
 
     if (sky::SceneObject* ragdoll = playerRagdollInstance.Get()) {
         if (ragdoll != defaultRagdollInstance.Get())
@@ -196,7 +216,8 @@ void PlayerManager::ResetPlayer() {
     // The outfit points follow the body they belong to.
     CurrentStuffHelper = defaultStuffHelper;
 
-    if (sky::SceneObject* ragdoll = playerRagdollInstance.Get(); ragdoll && ragdoll != defaultRagdollInstance.Get())
+    if (sky::SceneObject* ragdoll = playerRagdollInstance.Get();
+        ragdoll && ragdoll != defaultRagdollInstance.Get())
         sky::Destroy(ragdoll);
     playerRagdollInstance = defaultRagdollInstance;
     if (sky::SceneObject* ragdoll = playerRagdollInstance.Get()) ragdoll->SetActive(false);

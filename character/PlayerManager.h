@@ -17,6 +17,7 @@ class HitEntity;
 class Player;
 class PlayerSetuperHelper;
 class StuffHelper;
+class WeaponController;
 namespace sky {
 class Transform;
 }
@@ -45,6 +46,11 @@ public:
     sky::SceneObject* DefaultRagdollInstance() const { return defaultRagdollInstance.Get(); }
     sky::SceneObject* CurrPlayerInstance() const { return currPlayerInstance.Get(); }
 
+    // The weapon controllers of the current and of the default body; none without one.
+    ::WeaponController* WeaponController() const;
+    ::WeaponController* DefaultWeaponController() const;
+    // The current weapon is a gun that is reloading.
+    bool WeaponIsRecharging() const;
     // The hero's ragdoll body; made from the hero's ragdoll template the first time and kept.
     sky::SceneObject* PlayerRagdoll();
     // What enemies attack: the hero, or while he lies as a ragdoll, the ragdoll's status.
@@ -52,7 +58,6 @@ public:
     bool PlayerIsDefault() const;
     bool IsOriginalPlayer() const;
     bool IsGettingInOrOut() const;
-    bool WeaponIsRecharging() const { return false; }
 
     bool OnPlayerSignline(const sky::Transform& target) const;
     bool OnPlayerSignline(const HitEntity* target, float maxDistance) const;

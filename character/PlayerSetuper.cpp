@@ -4,6 +4,7 @@
 #include "character/AnimationController.h"
 #include "character/Player.h"
 #include "character/SurfaceSensor.h"
+#include "combat/WeaponController.h"
 #include "controls/ControlsPanelManager.h"
 #include "frontend/UIGame.h"
 #include "platform/core/SceneObject.h"
@@ -12,15 +13,18 @@
 
 void PlayerSetuperHelper::Awake() {
     if (!PlayerScript) PlayerScript = GetComponent<Player>();
+    if (!WeaponController) WeaponController = GetComponent<::WeaponController>();
     if (!AnimationController) AnimationController = GetComponent<::AnimationController>();
     if (!Initializer) Initializer = GetComponent<PlayerInitializer>();
 }
 
 void PlayerInitializer::Initialaize() {
     if (!PlayerAm) PlayerAm = GetComponent<AnimationController>();
+    if (!PlayerWc) PlayerWc = GetComponent<WeaponController>();
     if (!PlayerStatus) PlayerStatus = GetComponent<Player>();
     if (!WaterSensor) WaterSensor = GetComponentInChildren<SurfaceSensor>(true);
     if (AnimationController* motor = PlayerAm.Get()) motor->Initialization();
+    if (WeaponController* weapons = PlayerWc.Get()) weapons->Initialization();
     if (Player* hero = PlayerStatus.Get()) hero->Initialization(true, true);
     if (SurfaceSensor* sensor = WaterSensor.Get()) sensor->Init();
 }
@@ -47,6 +51,12 @@ void PlayerSetuper::SetUpManagers(PlayerSetuperHelper& helper, sky::SceneObject*
 
 void PlayerSetuper::SetUpUI(PlayerSetuperHelper& helper, PlayerSetuperHelper& defaultHelper,
                             sky::SceneObject* UIGO) {
+    WeaponController* weapons = helper.WeaponController.Get();
+    const WeaponController* defaultWeapons = defaultHelper.WeaponController.Get();
+    if (weapons && defaultWeapons) {
+        weapons->AmmoText = defaultWeapons->AmmoText;
+        weapons->WeaponImage = defaultWeapons->WeaponImage;
+    }
     AnimationController* motor = helper.AnimationController.Get();
     const AnimationController* defaultMotor = defaultHelper.AnimationController.Get();
     if (motor && defaultMotor) {
@@ -79,6 +89,7 @@ void PlayerSetuper::SetUpUI(PlayerSetuperHelper& helper, PlayerSetuperHelper& de
         if (!panel) continue;
         const bool offers = transformable && std::find(offered.begin(), offered.end(), type) != offered.end();
         if (sky::SceneObject* o = panel->sceneObject()->FindChild("Transformation")) o->SetActive(offers);
-        if (sky::SceneObject* o = panel->sceneObject()->FindChild("GetOutButton")) o->SetActive(!transformable);
+        if (sky::SceneObject* o = panel->sceneObject()->FindChild("GetOutButton"))
+            o->SetActive(!transformable);
     }
 }

@@ -15,14 +15,16 @@ class AnimationController;
 class Player;
 class PlayerInitializer;
 class SurfaceSensor;
+class WeaponController;
 
 class PlayerSetuperHelper : public sky::Component {
 public:
     sky::Ref<Player> PlayerScript;
+    sky::Ref<::WeaponController> WeaponController;
     sky::Ref<::AnimationController> AnimationController;
     sky::Ref<PlayerInitializer> Initializer;
     Modes::Type CameraModeType = Modes::Type::ThirdPerson; // the camera mode the body wants
-    std::string CollisionConfigName = "Default";            // camera collision configuration
+    std::string CollisionConfigName = "Default";           // camera collision configuration
     bool Rope = false;
     bool SuperFly = false;
     bool SuperKick = false;
@@ -36,10 +38,11 @@ public:
 class PlayerInitializer : public sky::Component {
 public:
     sky::Ref<AnimationController> PlayerAm;
+    sky::Ref<WeaponController> PlayerWc;
     sky::Ref<Player> PlayerStatus;
     sky::Ref<SurfaceSensor> WaterSensor;
 
-    // Sets up the motor, the hero and the surface sensor, in this order.
+    // Sets up the motor, the weapon controller, the hero and the surface sensor, in this order.
     void Initialaize();
 };
 
@@ -47,12 +50,12 @@ class PlayerSetuper {
 public:
     static constexpr const char* MainPanel = "Canvas/Game/Main/";
     static constexpr const char* CharacterControls = "Canvas/Game/Controls/Character/";
-    static constexpr ControlsType allControlsPanels[] = {ControlsType::Moto, ControlsType::Car,
-                                                         ControlsType::Copter, ControlsType::Mech,
-                                                         ControlsType::Tank};
+    static constexpr ControlsType allControlsPanels[] = {
+        ControlsType::Moto, ControlsType::Car, ControlsType::Copter, ControlsType::Mech, ControlsType::Tank};
 
     // The camera follows the body's hero.
-    static void SetUpManagers(PlayerSetuperHelper& playerSetupHelperInstance, sky::SceneObject* UIGO = nullptr);
+    static void SetUpManagers(PlayerSetuperHelper& playerSetupHelperInstance,
+                              sky::SceneObject* UIGO = nullptr);
     // Lends the default body's on-screen controls to the body and shows the buttons its abilities need.
     static void SetUpUI(PlayerSetuperHelper& playerSetupHelperInstance, PlayerSetuperHelper& defaultHelper,
                         sky::SceneObject* UIGO = nullptr);

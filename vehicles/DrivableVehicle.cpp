@@ -7,6 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "vehicles/VehicleSpecific.h"
+#include "vehicles/VehicleStatus.h"
 
 const VehicleSpecific* DrivableVehicle::VehicleSpecificModel() const {
     if (VehicleSpecificPrefab.empty()) return nullptr;
@@ -49,4 +50,9 @@ bool DrivableVehicle::IsDoorBlockedOffset(int blockedLayerMask, HitEntity* drive
 float DrivableVehicle::Speed() {
     sky::RigidBody* rb = MainRigidbody();
     return rb ? sky::Vec3::Dot(rb->velocity(), transform().forward()) * 3.6f : 0.0f;
+}
+
+VehicleStatus* DrivableVehicle::GetVehicleStatus() {
+    if (!vehicleStatus) vehicleStatus = GetComponentInChildren<VehicleStatus>(true);
+    return vehicleStatus.Get();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "vehicles/VehicleType.h"
 
 #include <string>
@@ -13,6 +14,7 @@ class VehicleSpecific;
 namespace sky {
 class RigidBody;
 }
+class VehicleStatus;
 
 class DrivableVehicle : public sky::Component {
 public:
@@ -34,4 +36,9 @@ public:
     // Signed speed along the body's forward axis, km/h.
     float Speed();
     sky::RigidBody* MainRigidbody() const;
+    // The vehicle's damageable entity, found among the children when not known yet; none without one.
+    VehicleStatus* GetVehicleStatus();
+
+private:
+    sky::Ref<VehicleStatus> vehicleStatus;
 };

@@ -9,7 +9,10 @@
 #include "city/RagdollStatus.h"
 #include "city/RagdollWakeUper.h"
 #include "combat/Explosion.h"
+#include "combat/ShootingAssistant.h"
+#include "combat/WeaponController.h"
 #include "content/Content.h"
+#include "content/combat/Weapons.h"
 #include "foundation/DelayedDisableObject.h"
 #include "foundation/DontGoThroughThings.h"
 #include "items/StuffHelper.h"
@@ -78,11 +81,15 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     auto fly = Clip("Fly", 1.0f, true);
     auto glide = Clip("Glide", 1.0f, true);
     auto kick = Clip("SuperKick", 0.9f, false);
+    // One cycle of the shooting clip is one shot; "ShootSpeed" stretches it to the weapon's attack delay.
+    auto shoot = Clip("Shoot", 1.0f, true);
+    auto recharge = Clip("Recharge", 1.0f, true);
 
     sky::AnimatorControllerBuilder b("Hero");
     for (const char* f : {"Forward", "Turn", "Jump", "JumpLeg", "StrafeDir", "MeleeWeaponAttackSpeed"})
         b.Float(f);
     b.Float("GroundedSpeedMultiplier", 1.0f);
+    b.Float("ShootSpeed", 1.0f);
     b.Bool("OnGround", true);
     for (const char* f :
          {"Crouch", "Strafe", "Sprint", "DoMelee", "RangedWeaponShoot", "RangedWeaponRecharge", "JumpOut",
@@ -157,6 +164,17 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     b.Transition("Fly", "Airborne").IfNot("IsFlying").Duration(blend);
     b.Transition("Airborne", "Glide").If("Gliding").Duration(blend);
     b.Transition("Glide", "Airborne").IfNot("Gliding").Duration(blend);
+
+    // The arms shoot and reload over whatever the legs do; the shooting state carries out the recorded shot.
+    b.Layer("Arms");
+    b.State("ArmsIdle");
+    b.State("Shoot", shoot).SpeedParameter("ShootSpeed").Script<ShootingAssistant>();
+    b.State("Recharge", recharge);
+    b.Transition("ArmsIdle", "Shoot").If("RangedWeaponShoot");
+    b.Transition("Shoot", "ArmsIdle").IfNot("RangedWeaponShoot").ExitTime(1.0f);
+    b.Transition("ArmsIdle", "Recharge").If("RangedWeaponRecharge");
+    b.Transition("Shoot", "Recharge").If("RangedWeaponRecharge");
+    b.Transition("Recharge", "ArmsIdle").IfNot("RangedWeaponRecharge");
     return b.Build();
 }
 
@@ -314,9 +332,7 @@ std::vector<std::shared_ptr<sky::AudioClip>> Clips(const char* stem, int count, 
     return clips;
 }
 
-} // namespace
-
-void BuildHeroBody(SceneObject& o, const std::function<Player*(SceneObject&)>& addHero) {
+void BuildHero(SceneObject& o) {
     const int ground = sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject",
                                                "ComplexStaticObject", "BigDynamic");
     o.SetTag("Player");
@@ -333,7 +349,7 @@ void BuildHeroBody(SceneObject& o, const std::function<Player*(SceneObject&)>& a
     auto* animator = o.AddComponent<sky::Animator>(HeroAnimatorController());
     animator->updateMode = sky::Animator::UpdateMode::Physics;
 
-    Player* hero = addHero(o);
+    auto* hero = o.AddComponent<Player>();
     hero->Faction = Faction::Player;
     hero->MainCollider = capsule;
     hero->SetNPCShootVectorOffset({0, 1.3f, 0});
@@ -414,12 +430,13 @@ void BuildHeroBody(SceneObject& o, const std::function<Player*(SceneObject&)>& a
     helper->PlayerScript = hero;
     helper->AnimationController = motor;
     helper->Initializer = initializer;
-}
 
-namespace {
-
-void BuildHero(SceneObject& o) {
-    BuildHeroBody(o, [](SceneObject& body) { return body.AddComponent<Player>(); });
+    // The body's own voice comes first, so footsteps never cut off the weapon's sounds.
+    hero->AudioSource = o.AddComponent<sky::AudioSource>();
+    hero->AudioSource->playOnAwake = false;
+    ArmHero(o);
+    helper->WeaponController = o.GetComponent<WeaponController>();
+    initializer->PlayerWc = helper->WeaponController;
 }
 
 // The body the power-up lends: the same rig with super-flight and superhero landings that blast the

@@ -9,10 +9,8 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Math.h"
 
-#include <functional>
 #include <memory>
 
-class Player;
 namespace sky {
 class SceneObject;
 }
@@ -49,9 +47,6 @@ struct HeroBlend {
     static constexpr float Run = 0.8f;
     static constexpr float Sprint = 1.0f;
 };
-
-// Fills a hero body; `addHero` adds the hero component (the hero, or a kind of hero) where it belongs.
-void BuildHeroBody(sky::SceneObject& o, const std::function<Player*(sky::SceneObject&)>& addHero);
 
 // Built once and shared by every hero body.
 std::shared_ptr<sky::AnimatorController> HeroAnimatorController();

@@ -1,17 +1,22 @@
 // The game scene. The city, the hero and the managers join it as their subsystems land.
 
+#include "combat/WeaponController.h"
 #include "content/Content.h"
+#include "content/ads/AdsContent.h"
 #include "content/camera/CameraRig.h"
 #include "content/character/DeathScreen.h"
 #include "content/character/Hero.h"
 #include "content/city/CityBuilder.h"
+#include "content/combat/Weapons.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
+#include "content/quests/QuestInterface.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
 #include "content/ui/GameInterface.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/MenuPanelManager.h"
 #include "frontend/UIGame.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavigationSurface.h"
@@ -26,13 +31,14 @@ CONTENT_REGISTER {
         waiting->AddComponent<WaitingPanelController>()->PanelWaiting =
             content::Panel("PanelWaiting", waiting, false);
         content::AddGameSound(root);
-        // The hero stands on the central crossing. He comes before the managers: the player manager finds
-        // and sets him up as it wakes.
+        // The hero stands on the central crossing; the player manager, placed last, finds him and sets him
+        // up.
         auto* hero = content::PlaceHero(root, {0, 0, 0});
         content::AddGameServices(root);
+        content::AddAdsPrefab();
+        content::AddRewardedHelp(root);
         content::AddLevelUpEffect(root, hero);
-        // The camera rig follows the hero; it is up before the scene wakes, so the hero's set-up finds the
-        // camera and the input slots. The sector grid streams the city around its camera.
+        // The camera rig follows the hero. The sector grid streams the city around its camera.
         content::BuildCameraRig(hero);
         root->SetActive(true);
 
@@ -46,8 +52,16 @@ CONTENT_REGISTER {
         auto* uiCanvas = content::Canvas(ui);
         auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
         content::BuildControls(gameCanvas);
+        content::AddCombat(gameCanvas);
         Game::UI::UIGame* interface = content::BuildGameInterface(uiCanvas);
         content::AddDeathScreen(root, interface->PanelManager.Get());
+        content::BuildQuestInterface(interface);
+        content::AddFreeMoneyButton(interface->PanelManager->FirstOpen.Get());
+        // The banner strip takes the bottom of the screen from the interface root's panels.
+        content::AddBannerStrip(uiCanvas, interface->sceneObject());
         ui->SetActive(true);
+
+        content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), gameCanvas);
+        content::AddPlayerManager(root);
     });
 }

@@ -1,6 +1,8 @@
 #include "PlayerFixture.h"
 
 #include "city/RagdollWakeUper.h"
+#include "combat/WeaponController.h"
+#include "content/combat/Weapons.h"
 #include "platform/physics/Collider.h"
 
 namespace herotest {
@@ -216,31 +218,16 @@ TEST_F(PlayerTest, FlyingAboveTheLimitHurtsEveryStep) {
                 motor->OverHighDamagePerTic - player->Health->RegenPerSecond(), 0.1f);
 }
 
-// ---------------------------------------------------------------- a hero with a ranged weapon
-
-// Stands in for a ranged weapon: aiming reports no shot, firing a shot.
-struct ArmedPlayer : Player {
-    WeaponArchetype GetWeaponType() const override { return WeaponArchetype::Ranged; }
-    AttackState& UpdateAttackState(bool attack) override {
-        AttackState& a = Player::UpdateAttackState(attack);
-        if (attack) {
-            a.Aim = true;
-            a.RangedAttackState = RangedAttackState::Shoot;
-            a.CanAttack = true;
-        }
-        return a;
-    }
-};
+// ---------------------------------------------------------------- aiming a gun
 
 class ArmedPlayerTest : public PlayerTest {
 protected:
-    static void SetUpTestSuite() {
-        PlayerTest::SetUpTestSuite();
-        Engine::RegisterTemplate("ArmedHero", [](SceneObject& o) {
-            content::BuildHeroBody(o, [](SceneObject& body) { return body.AddComponent<ArmedPlayer>(); });
-        });
+    void SetUp() override {
+        PlayerTest::SetUp();
+        hero->GetComponent<WeaponController>()->ChooseSlot(content::HeroSlots::Additional);
+        Steps(1);
+        ASSERT_EQ(player->GetWeaponType(), WeaponArchetype::Ranged);
     }
-    std::string HeroTemplate() const override { return "ArmedHero"; }
 };
 
 TEST_F(ArmedPlayerTest, AimingAloneChoosesMeleeAimAndFiringFirstChoosesAim) {
@@ -248,7 +235,6 @@ TEST_F(ArmedPlayerTest, AimingAloneChoosesMeleeAimAndFiringFirstChoosesAim) {
     Steps(2);
     EXPECT_EQ(player->state, State::Aim);
     EXPECT_EQ(CameraConfiguration(), "MeleeAim");
-    EXPECT_TRUE(player->CurrentAttackState().Aim);
     VirtualInput::SetButtonUp("Aim");
     Steps(2);
     EXPECT_EQ(player->state, State::Default);
@@ -257,18 +243,20 @@ TEST_F(ArmedPlayerTest, AimingAloneChoosesMeleeAimAndFiringFirstChoosesAim) {
     VirtualInput::SetButtonDown("Fire");
     Steps(2);
     EXPECT_EQ(player->state, State::Aim);
+    EXPECT_TRUE(player->CurrentAttackState().Aim);
     EXPECT_EQ(CameraConfiguration(), "Aim");
     VirtualInput::SetButtonUp("Fire");
 }
 
-TEST_F(ArmedPlayerTest, WalkingToACarClearsTheAttackTheMotorSees) {
-    VirtualInput::SetButtonDown("Fire");
-    Steps(2);
-    ASSERT_TRUE(player->CurrentAttackState().CanAttack);
+TEST_F(ArmedPlayerTest, WalkingToACarClearsTheAttackTheMotorSeesButNotTheRequest) {
+    WeaponController* weapons = hero->GetComponent<WeaponController>();
     player->MoveToCar = true;
-    Steps(2);
+    VirtualInput::SetButtonDown("Fire");
+    Steps(3);
     EXPECT_FALSE(player->CurrentAttackState().CanAttack);
     EXPECT_EQ(player->CurrentAttackState().RangedAttackState, RangedAttackState::None);
+    EXPECT_EQ(weapons->attackTargetParameters.AttackMethod, AttackMethod::Attack);
+    VirtualInput::SetButtonUp("Fire");
 }
 
 } // namespace

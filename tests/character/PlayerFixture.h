@@ -12,7 +12,10 @@
 #include "character/LevelManager.h"
 #include "character/PlayerInfoManager.h"
 #include "character/PlayerManager.h"
+#include "combat/WeaponController.h"
 #include "content/camera/CameraRig.h"
+#include "content/combat/Weapons.h"
+#include "content/scenes/SceneKit.h"
 #include "foundation/PoolManager.h"
 #include "frontend/HelpfullAdsManager.h"
 #include "platform/input/VirtualInput.h"
@@ -38,6 +41,12 @@ protected:
         StaticBox("Ground", {0, -0.5f, 0}, {400, 1, 400});
         hero = Instantiate(HeroTemplate(), {0, 0, 0});
         content::BuildCameraRig(hero);
+        // The weapons' side: items, ammunition, the shop and the read-outs the hero's guns report to.
+        SceneObject* ui = content::InactiveRoot("UI");
+        SceneObject* canvas = content::Canvas(ui);
+        content::AddCombat(canvas);
+        ui->SetActive(true);
+        content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), canvas);
         players = SceneObject::Create("PlayerManager")->AddComponent<PlayerManager>();
         player = players->Hero();
         motor = hero->GetComponent<AnimationController>();
