@@ -10,6 +10,7 @@
 #include "city/RagdollStatus.h"
 #include "combat/RangedWeapon.h"
 #include "combat/WeaponController.h"
+#include "combat/WeaponManager.h"
 #include "foundation/SceneLookup.h"
 #include "items/StuffHelper.h"
 #include "platform/core/Engine.h"
@@ -157,10 +158,13 @@ void PlayerManager::SwitchPlayer(const std::string& newPlayerPrefab) {
     sky::SceneObject* old = currPlayerInstance.Get();
     const sky::Vector3 position = old ? old->transform().position() : sky::Vec3::zero;
     const sky::Quaternion rotation = old ? old->transform().rotation() : sky::Quat::Identity();
-    if (old && old != defaultPlayerInstance.Get())
+    if (old && old != defaultPlayerInstance.Get()) {
+        // The shared shot flashes may hang at the old body's muzzle: they go home before it goes.
+        if (WeaponManager* shots = WeaponManager::Instance()) shots->ResetShootSFX();
         sky::Destroy(old);
-    else if (old)
+    } else if (old) {
         old->SetActive(false);
+    }
 
     sky::SceneObject* body = sky::Instantiate(newPlayerPrefab, position, rotation);
     if (!body) return;
@@ -206,6 +210,7 @@ void PlayerManager::ResetPlayer() {
         body->transform().SetPosition(current->transform().position());
         body->transform().SetForward(current->transform().forward());
     }
+    if (WeaponManager* shots = WeaponManager::Instance()) shots->ResetShootSFX();
     if (current) sky::Destroy(current);
     currPlayerInstance = body;
     if (body) body->SetActive(true);

@@ -5,6 +5,7 @@
 #include "character/PlayerSetuper.h"
 #include "character/UpgradeManager.h"
 #include "city/RagdollStatus.h"
+#include "combat/WeaponManager.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/scenes/SceneKit.h"
 #include "controls/ControlsPanelManager.h"
@@ -48,12 +49,16 @@ TEST_F(PlayerTest, SwitchSwitchAndResetLeaveTheDefaultBodyWithItsRagdoll) {
     EXPECT_EQ(CameraManager::Instance()->CameraTarget.Get(), first.Get());
     EXPECT_EQ(players->CurrentStuffHelper.Get(), first->GetComponent<StuffHelper>());
 
+    // A shot flash last shown at the lent body's muzzle outlives the body.
+    Ref<GunSFX> flash = WeaponManager::Instance()->GunShotSfx;
+    flash->sceneObject()->SetParent(first.Get());
     players->SwitchPlayer(content::HeroTemplates::SuperHero);
     Ref<SceneObject> second = players->CurrPlayerInstance();
     Steps(1);
     EXPECT_FALSE(first);
     EXPECT_FALSE(firstRagdoll);
     ASSERT_TRUE(second);
+    EXPECT_TRUE(flash);
 
     players->ResetPlayer();
     Steps(1);
