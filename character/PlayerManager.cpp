@@ -7,6 +7,7 @@
 #include "character/Player.h"
 #include "character/PlayerInteractionsManager.h"
 #include "character/PlayerSetuper.h"
+#include "character/SuperKick.h"
 #include "city/RagdollStatus.h"
 #include "combat/RangedWeapon.h"
 #include "combat/WeaponController.h"
@@ -198,6 +199,12 @@ void PlayerManager::SwitchPlayer(const std::string& newPlayerPrefab) {
     if (CameraCollision* collision = CameraCollision::Instance())
         collision->SetCollisionConfig(descriptor->CollisionConfigName);
     if (director) director->ResetCameraMode();
+    ResetDefaultSuperKick();
+}
+
+void PlayerManager::ResetDefaultSuperKick() {
+    sky::SceneObject* body = defaultPlayerInstance.Get();
+    if (SuperKick* kick = body ? body->GetComponentInChildren<SuperKick>(true) : nullptr) kick->Reset();
 }
 
 void PlayerManager::ResetPlayer() {
@@ -237,4 +244,5 @@ void PlayerManager::ResetPlayer() {
         director->ResetCameraMode();
     }
     if (CameraCollision* collision = CameraCollision::Instance()) collision->SetCollisionConfig("Default");
+    ResetDefaultSuperKick();
 }

@@ -80,6 +80,7 @@ private:
     // What SwitchPlayer and ResetPlayer both do first: the body leaves car form, its seat and its ragdoll.
     void LeaveCurrentBody();
     void TakeRagdollOf(::Player* hero);
+    void ResetDefaultSuperKick();
 
     static inline SceneInstance<PlayerManager> s_instance;
     sky::Ref<HitEntity> m_player;

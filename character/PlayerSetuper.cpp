@@ -3,6 +3,7 @@
 #include "camera/CameraManager.h"
 #include "character/AnimationController.h"
 #include "character/Player.h"
+#include "character/SuperKick.h"
 #include "character/SurfaceSensor.h"
 #include "combat/WeaponController.h"
 #include "controls/ControlsPanelManager.h"
@@ -57,6 +58,9 @@ void PlayerSetuper::SetUpUI(PlayerSetuperHelper& helper, PlayerSetuperHelper& de
         weapons->AmmoText = defaultWeapons->AmmoText;
         weapons->WeaponImage = defaultWeapons->WeaponImage;
     }
+    SuperKick* kick = helper.GetComponentInChildren<SuperKick>(true);
+    const SuperKick* defaultKick = defaultHelper.GetComponentInChildren<SuperKick>(true);
+    if (kick && defaultKick) kick->SuperKickButton = defaultKick->SuperKickButton;
     AnimationController* motor = helper.AnimationController.Get();
     const AnimationController* defaultMotor = defaultHelper.AnimationController.Get();
     if (motor && defaultMotor) {

@@ -6,6 +6,7 @@
 // the rest of the combat side.
 
 #include "character/Defence.h"
+#include "combat/ForceMultipliers.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -17,18 +18,14 @@ namespace sky {
 class Collider;
 }
 
-// Push multipliers by the kind of target.
-struct ForceMultipliers {
-    float none = 1.5f;
-    float car = 2.0f;
-    float motorcycle = 1.5f;
-    float human = 5.0f;
-    float ragdoll = 5.0f;
-    float PDO = 1.5f;
-    float hevyVehicle = 0.3f;
+enum class ExplodableTypes : int {
+    None = 0,
+    Rigidbody = 1,
+    HitEntity = 2,
+    BodyPartDMGReceiver = 3,
+    PDO = 4,
+    Ragdoll = 5
 };
-
-enum class ExplodableTypes : int { None = 0, Rigidbody = 1, HitEntity = 2, BodyPartDMGReceiver = 3, PDO = 4, Ragdoll = 5 };
 
 // Base of pooled effects.
 class Effect : public sky::Component {

@@ -21,6 +21,8 @@ public:
     static constexpr float MaxSpeedToEnter = 20.0f; // m/s
 
     std::string VehicleSpecificPrefab; // template name of the model data; empty for none
+    float Acceleration = 1.0f;
+    float MaxSpeed = 100.0f; // km/h
     float ExitRightMinDistance = 0.0f;
     float ExitLeftMinDistance = 0.0f;
     float ExitUpMinDistance = 3.0f;

@@ -15,6 +15,7 @@
 #include "combat/WeaponController.h"
 #include "content/camera/CameraRig.h"
 #include "content/combat/Weapons.h"
+#include "content/items/ItemCatalogue.h"
 #include "content/scenes/SceneKit.h"
 #include "foundation/PoolManager.h"
 #include "frontend/HelpfullAdsManager.h"
@@ -45,6 +46,7 @@ protected:
         SceneObject* ui = content::InactiveRoot("UI");
         SceneObject* canvas = content::Canvas(ui);
         content::AddCombat(canvas);
+        content::BuildShop(canvas);
         ui->SetActive(true);
         content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), canvas);
         players = SceneObject::Create("PlayerManager")->AddComponent<PlayerManager>();
