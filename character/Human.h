@@ -26,6 +26,17 @@ public:
     // The body's rigid body, looked up once.
     sky::RigidBody* MainRigidbody();
 
+    // Counted explosion invulnerability: on while the count is above 0.
+    bool RDExpInvul() const { return rdExpInvul; }
+    // Swaps the body for its ragdoll and pushes the ragdoll's hips by `forceVector` (an impulse). The
+    // swap itself joins with the ragdoll body.
+    virtual void ReplaceOnRagdoll(bool /*canWakeUp*/, const sky::Vector3& /*forceVector*/,
+                                  bool /*isDrowning*/) {}
+
+protected:
+    bool rdExpInvul = false;
+    int rdExpInvulCount = 0;
+
 private:
     sky::Ref<sky::RigidBody> mainRigidbody;
 };

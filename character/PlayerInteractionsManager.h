@@ -19,6 +19,8 @@ public:
     HitEntity* Player() const { return m_player.Get(); }
     void SetPlayer(HitEntity* player);
     bool inVehicle = false;
+    // Back to the on-foot state after the driven vehicle was destroyed (the buttons join with the seating).
+    void ResetGetInOutButtons() { inVehicle = false; }
     // The vehicle offered, being entered, driven or last left.
     sky::Ref<DrivableVehicle> LastDrivableVehicle;
 
