@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Application.h"
+#include "platform/navigation/NavigationSurface.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 #include <fmt/format.h>
@@ -83,6 +84,9 @@ int Session::Run() {
             (manager.found ? found : missing).push_back(manager.name);
         fmt::print("game managers ({}): {}\n", found.size(), fmt::join(found, ", "));
         if (!missing.empty()) fmt::print("missing managers: {}\n", fmt::join(missing, ", "));
+        if (auto* nav = sky::FindObjectOfType<sky::NavigationSurface>())
+            fmt::print("navigation mesh: {} tiles, {} polygons, baked in {:.2f} s\n", nav->report().tiles,
+                       nav->report().polygons, nav->report().seconds);
     }
     return code;
 }
@@ -108,7 +112,7 @@ bool Session::Drive() {
         return true;
     if (scene == "Menu" && !m_newGameStarted) {
         auto* menu = sky::FindObjectOfType<UIMenu>();
-        auto* dialog = UniversalYesNoPanel::Instance();
+        auto* dialog = Game::UI::UniversalYesNoPanel::Instance();
         if (menu && dialog) {
             m_newGameStarted = true;
             menu->StartNewGame();

@@ -1,7 +1,9 @@
 #include "character/PlayerInfoManager.h"
 
 #include "foundation/BaseProfile.h"
+#include "frontend/UIGame.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/device/Application.h"
 
 #include <algorithm>
@@ -202,6 +204,13 @@ void PlayerInfoManager::OnSceneLoaded(const std::string& name) {
         int change = InfoItems[PlayerInfoType::Money].lastValueChange;
         if (change >= 0) SetTotalReceivedMoney(TotalReceivedMoney() + change);
     });
+    // Opening the pause panel writes every counter back: the player may leave the game from there.
+    if (name == "Game") {
+        if (auto* ui = Game::UI::UIGame::Instance())
+            ui->OnPausePanelOpen.Add(this, &PlayerInfoManager::SaveAllInfoValues);
+        else
+            sky::Log::Error("PlayerInfoManager: no game interface to save the counters on pause");
+    }
 }
 
 void PlayerInfoManager::OnSceneUnloaded(const std::string& name) {

@@ -1,5 +1,5 @@
 #pragma once
-// Marks a ragdoll bone; explosions treat a collider that carries it as a ragdoll.
+// Marks a ragdoll bone: explosions treat a collider that carries it as a ragdoll.
 
 #include "platform/core/Component.h"
 

@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/navigation/NavigationObstacle.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerMask.h"
@@ -23,7 +24,6 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "quests/GameEventManager.h"
-#include "vehicles/CarvingObstacle.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleSource.h"
 #include "vehicles/VehicleSpecific.h"
@@ -239,14 +239,19 @@ void DrivableVehicle::ResetDriver() {
 
 bool DrivableVehicle::AddObstacle() {
     if (obstacle) return false;
-    sky::BoxCollider* box = boxSource.Get();
-    obstacle = AddCarvingObstacle(*sceneObject(), box ? box->center() : sky::Vec3::zero,
-                                  box ? box->size() : sky::Vec3::one);
+    auto* carving = sceneObject()->AddComponent<sky::NavigationObstacle>();
+    carving->shape = sky::NavigationObstacle::Shape::Box;
+    if (sky::BoxCollider* box = boxSource.Get()) {
+        carving->center = box->center();
+        carving->size = box->size();
+    }
+    carving->carveOnlyStationary = false; // walkers route around it while it moves too
+    obstacle = carving;
     return true;
 }
 
 void DrivableVehicle::RemoveObstacle() {
-    if (VehicleCarvingObstacle* o = obstacle.Get()) sky::Destroy(o);
+    if (sky::NavigationObstacle* o = obstacle.Get()) sky::Destroy(o);
     obstacle.Reset();
 }
 

@@ -18,13 +18,13 @@
 
 namespace sky {
 class BoxCollider;
+class NavigationObstacle;
 class Renderer;
 class RigidBody;
 } // namespace sky
 class DriverStatus;
 class DummyDriver;
 class HitEntity;
-class VehicleCarvingObstacle;
 class VehicleController;
 class VehicleSource;
 class VehicleSpecific;
@@ -134,7 +134,7 @@ public:
     VehicleSource* GetVehicleSource() const { return vehicleSource.Get(); }
     sky::RigidBody* MainRigidbody() const;
     VehicleController* Controller() const { return controller.Get(); }
-    VehicleCarvingObstacle* Obstacle() const { return obstacle.Get(); }
+    sky::NavigationObstacle* Obstacle() const { return obstacle.Get(); }
     bool IsTransformer() const { return isTransformer; }
     float WaterDepth() const { return waterDepth; }
     // Despawns the vehicle: through its traffic driver when it has one, else back to the pool.
@@ -148,7 +148,7 @@ protected:
     void CheckSector();
     sky::Routine CheckingIsOnWater();
 
-    sky::Ref<VehicleCarvingObstacle> obstacle;
+    sky::Ref<sky::NavigationObstacle> obstacle;
     sky::Ref<sky::BoxCollider> boxSource;
     std::unique_ptr<SlowUpdateProc> verySlowUpdateProc;
     float waterDepth = -1000.0f;

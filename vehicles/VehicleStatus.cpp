@@ -229,6 +229,10 @@ void VehicleStatus::DeInitOnExplosion() {
         hero->sceneObject()->SetParent(nullptr);
         hero->transform().SetPosition(hero->transform().position() - right);
         hero->Die();
+        if (!hero->IsTransformer)
+            if (sky::SceneObject* ragdoll = hero->CurrentRagdoll())
+                for (auto* rb : ragdoll->GetComponentsInChildren<sky::RigidBody>())
+                    rb->AddForce(right * -CorpseVelocityPower);
         if (auto* interactions = PlayerInteractionsManager::Find()) interactions->ResetGetInOutButtons();
     }
     if (pool) pool->ReturnToPool(body);

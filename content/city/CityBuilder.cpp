@@ -14,6 +14,7 @@
 #include "items/CollectionPickup.h"
 #include "items/PickUpManager.h"
 #include "platform/core/Engine.h"
+#include "platform/navigation/NavigationSurface.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "quests/CollectionPickUpsManager.h"
@@ -112,6 +113,11 @@ void AddLake(SceneObject* city) {
     auto* volume = water->GetComponent<sky::BoxCollider>();
     volume->SetCenter({0, -depth / 2, 0});
     volume->SetTrigger(true);
+    // The lake bed is "Water" on the navigation mesh, down to a metre under it.
+    auto* area = water->AddComponent<sky::NavigationAreaVolume>();
+    area->center = {0, -depth / 2 - 0.5f, 0};
+    area->size = {inner, depth + 1, inner};
+    area->area = sky::Navigation::GetAreaFromName("Water");
 }
 
 // ---------------------------------------------------------------- blocks
@@ -252,6 +258,18 @@ SceneObject* BuildCity(SceneObject* root) {
     stash->RootCity = root;
     stash->UpdateObjects();
     return root;
+}
+
+sky::NavigationBakeSettings CityNavigationSettings() {
+    sky::NavigationBakeSettings s;
+    s.agentRadius = 0.5f;
+    s.agentHeight = 2.0f;
+    s.agentClimb = 0.4f;
+    s.agentSlope = 45.0f;
+    s.cellSize = 0.3f;
+    s.cellHeight = 0.2f;
+    s.tileSize = 64;
+    return s;
 }
 
 CityCounts CountCity() {

@@ -6,6 +6,7 @@
 
 #include "city/Faction.h"
 #include "platform/core/Math.h"
+#include "platform/navigation/NavigationWorld.h"
 
 #include <memory>
 
@@ -67,6 +68,10 @@ TrafficManager* AddTraffic(sky::SceneObject* city);
 // registered, and the traffic manager. The main camera may come before or after; the sectors follow it from
 // their first update.
 sky::SceneObject* BuildCity(sky::SceneObject* root = nullptr);
+
+// How the game scene bakes the city's navigation mesh (a walker of the city's people, cells coarse enough
+// for a bake of the whole city in a few seconds).
+sky::NavigationBakeSettings CityNavigationSettings();
 
 // What `skyline run` reports about the streamed city; zeros while no city is loaded.
 struct CityCounts {

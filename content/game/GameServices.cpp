@@ -6,6 +6,7 @@
 #include "camera/UnderwaterEffect.h"
 #include "character/EntityManager.h"
 #include "character/LevelManager.h"
+#include "character/PlayerDieManager.h"
 #include "character/PlayerInfoManager.h"
 #include "character/PlayerInteractionsManager.h"
 #include "character/PlayerManager.h"
@@ -26,7 +27,10 @@
 #include "foundation/SectorManager.h"
 #include "foundation/StashManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/HelpfullAdsManager.h"
 #include "frontend/InGameLogManager.h"
+#include "frontend/UIGame.h"
+#include "frontend/UniversalYesNoPanel.h"
 #include "items/PickUpManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/graphics/ParticleSystem.h"
@@ -152,6 +156,8 @@ std::vector<ManagerPresence> GameManagers() {
         {"PlayerManager", [] { return PlayerManager::Find(); }},
         {"PlayerInteractionsManager", [] { return PlayerInteractionsManager::Find(); }},
         {"TargetManager", [] { return TargetManager::Instance(); }},
+        {"PlayerDieManager", [] { return PlayerDieManager::Instance(); }},
+        {"HelpfullAdsManager", [] { return HelpfullAdsManager::Instance(); }},
         {"BloodHitEffect", [] { return BloodHitEffect::Instance(); }},
         {"SparksHitEffect", [] { return SparksHitEffect::Instance(); }},
         {"BloodSFX", [] { return BloodSFX::Instance(); }},
@@ -170,6 +176,8 @@ std::vector<ManagerPresence> GameManagers() {
         {"RadioManager", [] { return RadioManager::Instance(); }},
         {"BackgroundMusic", [] { return BackgroundMusic::instance(); }},
         {"InGameLogManager", [] { return &InGameLogManager::Instance(); }},
+        {"UIGame", [] { return Game::UI::UIGame::Instance(); }},
+        {"UniversalYesNoPanel", [] { return Game::UI::UniversalYesNoPanel::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},
     };

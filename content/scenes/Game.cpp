@@ -2,14 +2,18 @@
 
 #include "content/Content.h"
 #include "content/camera/CameraRig.h"
+#include "content/character/DeathScreen.h"
 #include "content/city/CityBuilder.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
+#include "content/ui/GameInterface.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/UIGame.h"
 #include "platform/core/Engine.h"
+#include "platform/navigation/NavigationSurface.h"
 
 CONTENT_REGISTER {
     sky::Engine::RegisterScene("Game", [] {
@@ -31,11 +35,17 @@ CONTENT_REGISTER {
         content::BuildCameraRig(heroStart);
 
         content::BuildCity();
+        // The navigation mesh of the city, baked as the scene starts.
+        sky::SceneObject::Create("Navigation")->AddComponent<sky::NavigationSurface>()->settings =
+            content::CityNavigationSettings();
 
-        // The on-screen controls live at "UI/Canvas/Game".
+        // The on-screen controls live at "UI/Canvas/Game"; the interface root's panels lie above them.
         auto* ui = content::InactiveRoot("UI");
-        auto* gameCanvas = sky::RectTransform::Create("Game", content::Canvas(ui))->sceneObject();
+        auto* uiCanvas = content::Canvas(ui);
+        auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
         content::BuildControls(gameCanvas);
+        Game::UI::UIGame* interface = content::BuildGameInterface(uiCanvas);
+        content::AddDeathScreen(root, interface->PanelManager.Get());
         ui->SetActive(true);
     });
 }

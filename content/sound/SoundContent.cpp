@@ -6,7 +6,6 @@
 #include "foundation/PointSoundManager.h"
 #include "foundation/PoolManager.h"
 #include "foundation/RadioManager.h"
-#include "frontend/InGameLogManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -110,7 +109,6 @@ void AddGameSound(sky::SceneObject* root) {
         points->AudioClips.push_back(std::move(row));
     }
 
-    sky::SceneObject::Create("InGameLogManager", root)->AddComponent<InGameLogManager>();
     auto* radio = sky::SceneObject::Create("RadioManager", root)->AddComponent<RadioManager>();
     radio->m_Stations = &RadioStations();
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -17,6 +18,8 @@ struct DeviceState {
     bool paused = false;
     bool quitRequested = false;
     std::vector<std::string> urls;
+    int breaks = 0;
+    long long blockedMs = 0;
     Event<bool> focusChanged, pauseChanged;
     Event<> quitting;
 };
@@ -99,6 +102,24 @@ void Application::ReturnToForeground() {
 void Application::OpenURL(const std::string& url) {
     D().urls.push_back(url);
     Log::Info("Open URL: " + url);
+}
+
+void Application::Break() {
+    ++D().breaks;
+}
+
+int Application::breakRequests() {
+    return D().breaks;
+}
+
+void Application::BlockMainThread(int milliseconds) {
+    if (milliseconds <= 0) return;
+    D().blockedMs += milliseconds;
+    if (D().profile.realBlocking) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+long long Application::blockedMilliseconds() {
+    return D().blockedMs;
 }
 
 const std::vector<std::string>& Application::openedURLs() {
@@ -186,6 +207,8 @@ void Device::Reset() {
     s.paused = false;
     s.quitRequested = false;
     s.urls.clear();
+    s.breaks = 0;
+    s.blockedMs = 0;
 }
 
 } // namespace sky

@@ -47,7 +47,6 @@ struct ThrownHuman : Human {
         ++throws;
         force = forceVector;
     }
-    void SetExplosionInvulnerable() { rdExpInvul = true; }
 };
 
 struct ThrownNpc : HumanoidStatusNPC {
@@ -58,11 +57,6 @@ struct ThrownNpc : HumanoidStatusNPC {
         ++throws;
         force = f;
     }
-};
-
-struct CountingWakeUper : RagdollWakeUper {
-    int keptDown = 0;
-    void SetRagdollWakeUpStatus(bool wakeUp) override { keptDown += !wakeUp; }
 };
 
 struct LooseProp : PseudoDynamicObject {
@@ -220,7 +214,7 @@ TEST_F(ExplosionTest, HumansAndNpcsAreThrownIntoTheirRagdollsOnlyWhenTheBlastSay
     ThrownHuman* human = Target<ThrownHuman>("Human", 5.0f, 0.0f);
     ThrownNpc* npc = Target<ThrownNpc>("Npc", 5.0f, 90.0f);
     ThrownHuman* shielded = Target<ThrownHuman>("Shielded", 5.0f, 180.0f);
-    shielded->SetExplosionInvulnerable();
+    shielded->SetRDExpInvul(true);
     ThrownNpc* stiff = Target<ThrownNpc>("Stiff", 5.0f, 270.0f);
     stiff->Ragdollable = false;
     auto* prop = Place("Prop", 7.0f, 0.0f)->AddComponent<LooseProp>();
@@ -258,15 +252,15 @@ TEST_F(ExplosionTest, ABlastKeepsAHitRagdollDownThroughItsOwnWakeUper) {
     arm->AddComponent<sky::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
     arm->AddComponent<RagdollMark>();
     Body(arm, 10.0f);
-    auto* wakeUp = SceneObject::Create("WakeUp", hips);
-    auto* wakeUper = wakeUp->AddComponent<CountingWakeUper>();
-    wakeUp->AddComponent<RagdollStatus>();
-    // Another body's wake-up object elsewhere is left alone.
-    auto* other = SceneObject::Create("Other")->AddComponent<CountingWakeUper>();
+    // The body stands again (its get-up is over); another body's wake-up object elsewhere too.
+    auto* wakeUper = SceneObject::Create("WakeUp", hips)->AddComponent<RagdollWakeUper>();
+    wakeUper->CurrentState = RagdollState::Animated;
+    auto* other = SceneObject::Create("Other")->AddComponent<RagdollWakeUper>();
+    other->CurrentState = RagdollState::Animated;
     Steps(1);
     Blast()->Init(nullptr, {});
-    EXPECT_EQ(wakeUper->keptDown, 1);
-    EXPECT_EQ(other->keptDown, 0);
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+    EXPECT_EQ(other->CurrentState, RagdollState::Animated);
     EXPECT_GT(hips->GetComponent<sky::RigidBody>()->velocity().x, 0.0f);
 }
 

@@ -54,8 +54,8 @@ protected:
         auto* menu = sky::FindObjectOfType<UIMenu>();
         ASSERT_NE(menu, nullptr);
         menu->StartNewGame();
-        ASSERT_NE(UniversalYesNoPanel::Instance(), nullptr);
-        UniversalYesNoPanel::Instance()->YesClick();
+        ASSERT_NE(Game::UI::UniversalYesNoPanel::Instance(), nullptr);
+        Game::UI::UniversalYesNoPanel::Instance()->YesClick();
         ASSERT_TRUE(RunUntil("Game"));
     }
     void TearDown() override {

@@ -5,7 +5,6 @@
 #include "foundation/BackgroundMusic.h"
 #include "foundation/RadioManager.h"
 #include "foundation/SystemSettingsList.h"
-#include "frontend/InGameLogManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleSpecific.h"
 
@@ -135,7 +134,6 @@ protected:
     void SetUp() override {
         MusicTest::SetUp();
         music = MakePlayer({});
-        SceneObject::Create("Log")->AddComponent<InGameLogManager>();
         radio = SceneObject::Create("Radio")->AddComponent<RadioManager>();
         stations.Add({"Skyline FM", "Logo", {Clip("Song", 200.0f)}});
         radio->m_Stations = &stations;

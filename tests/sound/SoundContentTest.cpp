@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/sound/SoundContent.h"
+#include "content/ui/GameInterface.h"
 #include "foundation/BackgroundMusic.h"
 #include "foundation/PointSoundManager.h"
 #include "foundation/RadioManager.h"
@@ -16,6 +17,7 @@ TEST_F(SoundTest, AuthoredGameSoundPlaysTableRowsAndTheRadio) {
     sky::LogCapture log;
     auto* root = sky::SceneObject::Create("Game");
     content::AddGameSound(root);
+    content::BuildMessageLog(root);
     engine.Frame(0.02f);
 
     MusicList& stations = content::RadioStations();

@@ -7,8 +7,8 @@
 #include "city/TrafficDriver.h"
 #include "foundation/SectorManager.h"
 #include "platform/graphics/Camera.h"
+#include "platform/navigation/NavigationObstacle.h"
 #include "platform/physics/Collision.h"
-#include "vehicles/CarvingObstacle.h"
 
 #include <stdexcept>
 
@@ -338,7 +338,7 @@ TEST_F(BodyTest, DeepWaterStopsTheEngineAndABurningCarStaysOff) {
 TEST_F(BodyTest, TheCarvingObstacleTakesTheSourceBoxAndCarvesWhileMoving) {
     EXPECT_TRUE(car->AddObstacle());
     EXPECT_FALSE(car->AddObstacle());
-    VehicleCarvingObstacle* obstacle = car->Obstacle();
+    sky::NavigationObstacle* obstacle = car->Obstacle();
     ASSERT_NE(obstacle, nullptr);
     EXPECT_EQ(obstacle->sceneObject(), car->sceneObject());
     EXPECT_EQ(obstacle->size, Vector3(2.0f, 1.5f, 4.0f));
@@ -346,7 +346,7 @@ TEST_F(BodyTest, TheCarvingObstacleTakesTheSourceBoxAndCarvesWhileMoving) {
     EXPECT_FALSE(obstacle->carveOnlyStationary);
     pool->ReturnToPool(car); // the pool's return removes it
     EXPECT_EQ(car->Obstacle(), nullptr);
-    EXPECT_EQ(car->GetComponent<VehicleCarvingObstacle>(), nullptr);
+    EXPECT_EQ(car->GetComponent<sky::NavigationObstacle>(), nullptr);
 }
 
 // Template checks: each missing part refuses the template by name, and no copy of it is made.
