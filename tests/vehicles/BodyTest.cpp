@@ -50,13 +50,10 @@ struct RecordingTrafficDriver : TrafficDriver {
     void DestroyVehicle() override { ++despawns; }
 };
 
-class BodyTest : public VehicleScene {
+class BodyTest : public CarScene {
 protected:
     void SetUp() override {
-        VehicleScene::SetUp();
-        car = TakeCar();
-        ASSERT_NE(car, nullptr);
-        status = car->GetVehicleStatus();
+        CarScene::SetUp();
         status->Health->Setup(1000.0f, 1000.0f);
     }
     int Played(const std::string& clip) const {
@@ -65,8 +62,6 @@ protected:
             n += name == clip;
         return n;
     }
-    DrivableVehicle* car = nullptr;
-    VehicleStatus* status = nullptr;
 };
 
 TEST_F(BodyTest, EnteringNeedsASpeedBelowTwentyAndNoTransformer) {

@@ -11,14 +11,8 @@ namespace Vec3 = sky::Vec3;
 
 namespace {
 
-class StatusTest : public VehicleScene {
+class StatusTest : public CarScene {
 protected:
-    void SetUp() override {
-        VehicleScene::SetUp();
-        car = TakeCar();
-        ASSERT_NE(car, nullptr);
-        status = car->GetVehicleStatus();
-    }
     // Name of the template of the smoke shown now; empty for none.
     std::string SmokeShown() const {
         sky::SceneObject* smoke = status->CurrentSmoke();
@@ -28,8 +22,6 @@ protected:
     int Count(const std::string& line) const {
         return static_cast<int>(std::count(busLog.lines.begin(), busLog.lines.end(), line));
     }
-    DrivableVehicle* car = nullptr;
-    VehicleStatus* status = nullptr;
 };
 
 TEST_F(StatusTest, SmokeGradeFollowsTheHealthRoundedToOneDecimal) {

@@ -273,4 +273,17 @@ protected:
     TestHero* hero = nullptr;
 };
 
+// The scene with one car taken from the pool.
+class CarScene : public VehicleScene {
+protected:
+    void SetUp() override {
+        VehicleScene::SetUp();
+        car = TakeCar();
+        ASSERT_NE(car, nullptr);
+        status = car->GetVehicleStatus();
+    }
+    DrivableVehicle* car = nullptr;
+    VehicleStatus* status = nullptr;
+};
+
 } // namespace vehicletest
