@@ -1,18 +1,15 @@
 #pragma once
-// A body part's hit box: hits go to the whole body, scaled by the part's factor (melee blows count once).
+// A damageable body-part collider that passes its hits on to the whole body, scaled for the part.
 
 #include "character/HitEntity.h"
 #include "platform/core/Object.h"
 
 class BodyPartDamageReciever : public HitEntity {
 public:
-    sky::Ref<HitEntity> RerouteEntity; // the body
+    sky::Ref<HitEntity> RerouteEntity;
     float DamageCounter = 1.0f;
 
+    // The body takes the hit: melee at full strength, every other type times DamageCounter.
     void OnHit(DamageType damageType, HitEntity* owner, float damage, const sky::Vector3& hitPos,
-               const sky::Vector3& hitVector, float defenceReduction = 0.0f) override {
-        const float factor = damageType == DamageType::MeleeHit ? 1.0f : DamageCounter;
-        if (HitEntity* body = RerouteEntity.Get())
-            body->OnHit(damageType, owner, damage * factor, hitPos, hitVector, defenceReduction);
-    }
+               const sky::Vector3& hitVector, float defenceReduction = 0.0f) override;
 };
