@@ -5,6 +5,7 @@
 
 #include "character/Defence.h"
 #include "combat/Effect.h"
+#include "combat/ForceMultipliers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -26,17 +27,6 @@ enum class ExplodableTypes {
     BodyPartDMGReceiver = 3,
     PDO = 4,
     Ragdoll = 5
-};
-
-// Push scale by the kind of target (the super kick reads the same record).
-struct ForceMultipliers {
-    float none = 1.5f;
-    float car = 2.0f;
-    float motorcycle = 1.5f;
-    float human = 5.0f;
-    float ragdoll = 5.0f;
-    float PDO = 1.5f;
-    float hevyVehicle = 0.3f;
 };
 
 class Explosion : public Effect {
