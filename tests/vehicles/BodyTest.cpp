@@ -351,6 +351,10 @@ struct MissingPartCase {
     const char* why;
 };
 
+void PrintTo(const MissingPartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TemplateCheckTest : public VehicleScene, public ::testing::WithParamInterface<MissingPartCase> {};
 
 TEST_P(TemplateCheckTest, AVehicleTemplateMissingAPartIsRefused) {
