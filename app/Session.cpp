@@ -90,6 +90,7 @@ int Session::Run() {
                    city.stashedObjects, city.liveStashedObjects);
         fmt::print("lane points: {} road, {} sidewalk; pedestrian mixes in {} sectors\n", city.roadPoints,
                    city.sidewalkPoints, city.pedestrianMixSectors);
+        fmt::print("vehicles in the streets: {}\n", city.vehicles);
         const content::QuestCounts quests = content::CountQuests();
         fmt::print("quests: {} read, {} available, {} active, {} completed\n", quests.read, quests.available,
                    quests.active, quests.completed);
