@@ -12,6 +12,7 @@
 #include "quests/Achievement.h"
 #include "quests/BaseTask.h"
 #include "quests/Dialog.h"
+#include "quests/Qwest.h"
 #include "quests/QwestPoints.h"
 #include "quests/QwestProfile.h"
 #include "quests/QwestSerialization.h"
@@ -260,9 +261,17 @@ void GameEventManager::QwestFailed(Qwest* qwest) {
     }
 }
 
+// The screen arrow is the screen-marker manager's; a scene without one has no arrow to point.
 void GameEventManager::RefreshQwestArrow() {}
 
-void GameEventManager::Update() {}
+void GameEventManager::Update() {
+    sky::SceneObject* mark = MMMark.Get();
+    if (!mark) return;
+    if (!mark->activeSelf()) mark->SetActive(true);
+    // Without a target the mark stays where it last was.
+    if (const sky::SceneObject* target = MarkedQwest ? MarkedQwest->GetQwestTarget() : nullptr)
+        mark->transform().SetPosition(target->transform().position());
+}
 
 bool GameEventManager::IsSpontanious(const std::string& questName) const {
     const StartSpontaiousQuest* spontaneous = startSpontaniousQuest.Get();

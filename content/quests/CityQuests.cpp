@@ -140,6 +140,8 @@ GameEventManager* AddQuests(SceneObject* parent) {
     for (int i = 0; i < 4; ++i)
         SceneObject::Create("QuestMark_" + std::to_string(i), marks);
     manager->MapMarksListTransform = marks;
+    // Follows the marked quest's current target.
+    manager->MMMark = SceneObject::Create("QuestTargetMark", o);
     BuildQuestTree(o);
     o->SetActive(wasActive);
     return manager;

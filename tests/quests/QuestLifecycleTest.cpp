@@ -72,10 +72,15 @@ TEST_F(QuestLifecycleTest, AQuestStartsRunsItsChainPaysIsStoredAndPlacesItsFollo
     EXPECT_EQ(east->Point()->transform().localScale(), sky::Vector3(2.0f));
     EXPECT_EQ(walk->GetQwestTarget(), east->Point()->sceneObject());
     EXPECT_EQ(walk->GetQwestStatus(), "Walk: Go east");
+    Steps(1);
+    EXPECT_TRUE(manager->MMMark->activeSelf());
+    EXPECT_EQ(manager->MMMark->transform().position(), sky::Vector3(10, 0, 0)); // the map mark follows
 
     ReachCurrent(walk);
     EXPECT_EQ(walk->GetCurrentTask(), walk->TasksList[1]);
     EXPECT_EQ(east->Point(), nullptr);
+    Steps(1);
+    EXPECT_EQ(manager->MMMark->transform().position(), sky::Vector3(10, 0, 10));
     ReachCurrent(walk);
 
     EXPECT_FALSE(Active(walk));
