@@ -51,6 +51,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        // A type that keeps the base hook never joins that phase's work list.
+        if constexpr (KeepsBaseUpdate<T>()) raw->m_phaseFlags |= Component::NoUpdate;
+        if constexpr (KeepsBaseFixedUpdate<T>()) raw->m_phaseFlags |= Component::NoFixedUpdate;
+        if constexpr (KeepsBaseLateUpdate<T>()) raw->m_phaseFlags |= Component::NoLateUpdate;
         Attach(std::move(c));
         return raw;
     }
@@ -94,9 +98,27 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    // `&T::Update` names Component's own member unless T or a base between overrides it; an override out
+    // of reach (private, overloaded) counts as one.
+    using BaseHook = void (Component::*)();
+    template <class T> static constexpr bool KeepsBaseUpdate() {
+        if constexpr (requires { &T::Update; }) return std::is_same_v<decltype(&T::Update), BaseHook>;
+        return false;
+    }
+    template <class T> static constexpr bool KeepsBaseFixedUpdate() {
+        if constexpr (requires { &T::FixedUpdate; })
+            return std::is_same_v<decltype(&T::FixedUpdate), BaseHook>;
+        return false;
+    }
+    template <class T> static constexpr bool KeepsBaseLateUpdate() {
+        if constexpr (requires { &T::LateUpdate; }) return std::is_same_v<decltype(&T::LateUpdate), BaseHook>;
+        return false;
+    }
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool fromParentChange);
+    // Appends this object and the descendants whose activity changes under a parent of `parentActive`.
+    void CollectChanged(bool parentActive, std::vector<SceneObject*>& out);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy) return;
         for (auto& c : m_components)
@@ -119,6 +141,10 @@ private:
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
 };
+
+inline bool Component::isActiveAndEnabled() const {
+    return m_enabled && m_object && m_object->activeInHierarchy() && !IsDestroying();
+}
 
 template <class T> T* Component::GetComponent() const {
     return m_object->GetComponent<T>();
