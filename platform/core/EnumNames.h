@@ -13,33 +13,41 @@
 
 namespace sky {
 
-template <class E> struct EnumMembers; // specialised per enumeration
+template <class E>
+struct EnumMembers; // specialised per enumeration
 
-template <class E, class = void> struct HasEnumMembers : std::false_type {};
-template <class E> struct HasEnumMembers<E, std::void_t<decltype(EnumMembers<E>::list)>> : std::true_type {};
+template <class E, class = void>
+struct HasEnumMembers : std::false_type {};
+template <class E>
+struct HasEnumMembers<E, std::void_t<decltype(EnumMembers<E>::list)>> : std::true_type {};
 
 // The member's name; for a value that names no member, its number as text.
-template <class E> std::string EnumName(E value) {
+template <class E>
+std::string EnumName(E value) {
     for (auto& [v, n] : EnumMembers<E>::list)
         if (v == value) return std::string(n);
     return std::to_string(static_cast<std::underlying_type_t<E>>(value));
 }
 
-template <class E> std::optional<E> EnumParse(std::string_view name) {
+template <class E>
+std::optional<E> EnumParse(std::string_view name) {
     for (auto& [v, n] : EnumMembers<E>::list)
         if (n == name) return v;
     return std::nullopt;
 }
 
-template <class E> constexpr const auto& EnumAll() {
+template <class E>
+constexpr const auto& EnumAll() {
     return EnumMembers<E>::list;
 }
 
-template <class E> constexpr int EnumCount() {
+template <class E>
+constexpr int EnumCount() {
     return static_cast<int>(std::size(EnumMembers<E>::list));
 }
 
-template <class E> constexpr auto EnumValue(E e) {
+template <class E>
+constexpr auto EnumValue(E e) {
     return static_cast<std::underlying_type_t<E>>(e);
 }
 

@@ -25,8 +25,8 @@ void WallClock::SetSource(std::function<TimePoint()> source) {
 }
 
 WallClock::LocalTime WallClock::ToLocal(TimePoint t) {
-    return ToLocal(
-        static_cast<int64_t>(std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count()));
+    return ToLocal(static_cast<int64_t>(
+        std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count()));
 }
 
 WallClock::LocalTime WallClock::ToLocal(int64_t unixSeconds) {
