@@ -290,19 +290,14 @@ inline void KeepAcrossLoads(SceneObject* o) {
 }
 
 template <class T> T* FindObjectOfType(bool includeInactive = false) {
-    T* found = nullptr;
-    Engine::Get().ForEachObject(
-        [&](SceneObject* o) {
-            if (found) return;
-            for (auto& c : o->components())
-                if (!c->IsDestroying())
-                    if (auto p = dynamic_cast<T*>(c.get())) {
-                        found = p;
-                        return;
-                    }
-        },
-        includeInactive);
-    return found;
+    for (auto& o : Engine::Get().objects()) {
+        // The same objects as ForEachObject, stopping at the first find.
+        if (o->scene() <= 0 || o->IsDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
+        for (auto& c : o->components())
+            if (!c->IsDestroying())
+                if (auto p = dynamic_cast<T*>(c.get())) return p;
+    }
+    return nullptr;
 }
 
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {

@@ -108,8 +108,9 @@ std::array<Plane, 6> Camera::FrustumPlanes() const {
 void Camera::Render(RenderTexture* source, RenderTexture* destination) {
     ++m_rendered;
     std::vector<ImageEffect*> effects;
-    for (ImageEffect* e : sceneObject()->GetComponents<ImageEffect>())
-        if (e->isActiveAndEnabled()) effects.push_back(e);
+    for (auto& c : sceneObject()->components())
+        if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && !e->IsDestroying() && e->isActiveAndEnabled())
+            effects.push_back(e);
     if (effects.empty()) {
         if (source && destination && source != destination) destination->CopyFrom(*source);
         return;
@@ -150,7 +151,10 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 int Camera::allCamerasCount() {
-    return static_cast<int>(allCameras().size());
+    int n = 0;
+    for (Camera* c : GraphicsState::Current().cameras)
+        n += c->isActiveAndEnabled() ? 1 : 0;
+    return n;
 }
 
 void Camera::OnEnable() {
