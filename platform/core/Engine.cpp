@@ -111,6 +111,13 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
     return raw;
 }
 
+void Engine::TakeChanges(std::vector<SceneObject*>& out) {
+    out.clear();
+    out.swap(m_changed);
+    for (SceneObject* o : out)
+        if (o) o->m_transform.m_changeNoted = false;
+}
+
 void Engine::KeepAcrossLoads(SceneObject* object) {
     if (!object) return;
     SceneObject* root = object->root();
@@ -242,13 +249,19 @@ void Engine::DestroyNow(SceneObject* o) {
         for (size_t si = 0; si < m_systems.size(); ++si)
             m_systems[si]->OnObjectDestroyed(cur);
     }
-    bool listed = false;
-    for (auto* cur : order)
+    bool listed = false, noted = false;
+    for (auto* cur : order) {
+        noted |= cur->m_transform.m_changeNoted;
         for (auto& c : cur->m_components) {
             c->m_inLive = false;
             listed |= c->m_listed != 0;
         }
+    }
     if (listed) ForgetFreed();
+    // Every object of the tree is marked destroying, and one destroying otherwise is gone soon anyway.
+    if (noted)
+        for (SceneObject*& changed : m_changed)
+            if (changed && changed->m_destroying) changed = nullptr;
     if (o->m_parent) {
         auto& sib = o->m_parent->m_children;
         sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());

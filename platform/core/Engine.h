@@ -180,6 +180,11 @@ public:
     // cached lookups along the hierarchy know when to look again.
     uint64_t structureVersion() const { return m_structureVersion; }
 
+    // Objects whose pose, parent or layer changed since the last take, each once, for the one consumer
+    // that asks for them (the physics world re-places only what moved); nothing is listed before.
+    void TrackChanges() { m_trackChanges = true; }
+    void TakeChanges(std::vector<SceneObject*>& out);
+
     // Lifecycle plumbing (used by SceneObject and Component)
     void OnComponentActivated(Component* c);
     void OnComponentEnabled(Component* c);
@@ -230,6 +235,7 @@ private:
     bool CanActNow() const;
     friend class Template;
     friend class SceneObject;
+    friend class Transform;
     SceneObject* BuildPrototype(Template& t);
 
     static Engine* s_current;
@@ -250,6 +256,8 @@ private:
     std::vector<Component*> m_startBatch;
     uint64_t m_nextSeq = 0;
     uint64_t m_structureVersion = 1;
+    std::vector<SceneObject*> m_changed; // see TakeChanges; cleared entries were freed
+    bool m_trackChanges = false;
     // Reused by activation changes, which may nest (a hook switching other objects): each call works on
     // the part it appended and trims it off when done.
     std::vector<SceneObject*> m_activationObjects;

@@ -16,7 +16,7 @@ SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {}
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayerRecursively(int layer) {
-    m_layer = layer;
+    SetLayer(layer);
     for (auto* c : m_children)
         c->SetLayerRecursively(layer);
 }
@@ -125,6 +125,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         if (it != sib.rend()) sib.erase(std::next(it).base());
     }
     Engine::Get().m_structureVersion++;
+    m_transform.NoteChange();
     m_parent = parent;
     if (parent) {
         parent->m_children.push_back(this);

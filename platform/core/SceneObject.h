@@ -24,7 +24,10 @@ public:
     void SetTag(std::string t) { m_tag = std::move(t); }
     bool CompareTag(const std::string& t) const { return m_tag == t; }
     int layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer; }
+    void SetLayer(int layer) {
+        m_layer = layer;
+        m_transform.NoteChange();
+    }
     // Sets the layer of this object and every descendant.
     void SetLayerRecursively(int layer);
 
