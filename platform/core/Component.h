@@ -75,9 +75,9 @@ public:
 private:
     friend class Engine;
     friend class SceneObject;
-    // Phases whose hook this component's type leaves to the base (known from its type when added, or
-    // from the base hook's first call).
-    enum : uint8_t { NoUpdate = 1, NoFixedUpdate = 2, NoLateUpdate = 4 };
+    // Hooks this component's type leaves to the base (known from its type when added, or for the phases
+    // from the base hook's first call), which then need no call.
+    enum : uint8_t { NoUpdate = 1, NoFixedUpdate = 2, NoLateUpdate = 4, NoOnEnable = 8, NoOnDisable = 16 };
     // Which of the engine's work lists hold this component (the phase bits match the ones above).
     enum : uint8_t { ListedUpdate = 1, ListedFixedUpdate = 2, ListedLateUpdate = 4, ListedStart = 8 };
 

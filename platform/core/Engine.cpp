@@ -35,6 +35,7 @@ size_t detail::NextSystemSlot() {
 struct Engine::RoutineEntry {
     uint64_t id = 0;
     Component* owner = nullptr;
+    const SceneObject* object = nullptr; // the owner's, which never changes
     std::weak_ptr<ObjectLife> life;
     std::coroutine_handle<Routine::promise_type> handle;
     WaitRequest wait;
@@ -88,12 +89,12 @@ Engine::~Engine() {
     m_templates.clear();
     m_systems.clear();
     m_systemSlots.clear();
+    Transform::s_changesTracked = false;
     s_current = nullptr;
 }
 
-Engine& Engine::Get() {
-    if (!s_current) throw std::logic_error("No engine is running");
-    return *s_current;
+void Engine::NoEngine() {
+    throw std::logic_error("No engine is running");
 }
 
 // ---------------------------------------------------------------- objects
@@ -216,7 +217,8 @@ void Engine::DestroyImmediate(Object* target) {
         DestroyComponentNow(c);
 }
 
-void Engine::CallHook(Component* c, void (Component::*hook)()) {
+// Out of line, so the callers' paths that skip it (a type without that hook) stay lean.
+[[gnu::noinline]] void Engine::CallHook(Component* c, void (Component::*hook)()) {
     ++m_hookDepth;
     try {
         (c->*hook)();
@@ -287,7 +289,10 @@ void Engine::RemoveObjectSlot(SceneObject* o) {
 void Engine::DestroyComponentNow(Component* c) {
     if (!IsAlive(c->life())) return;
     StopRoutinesOf(c);
-    if (c->m_awoken) CallHook(c, &Component::OnDestroy);
+    if (c->m_awoken)
+        CallHook(c, &Component::OnDestroy);
+    else
+        --c->m_object->m_unawoken;
     c->m_inLive = false;
     if (c->m_listed) ForgetFreed();
     auto& comps = c->m_object->m_components;
@@ -295,6 +300,7 @@ void Engine::DestroyComponentNow(Component* c) {
         if (it->get() == c) {
             std::unique_ptr<Component> doomed = std::move(*it);
             comps.erase(it);
+            ++c->m_object->m_componentsVersion;
             ++m_structureVersion;
             break;
         }
@@ -338,6 +344,7 @@ void Engine::ProcessDestroys(bool all) {
 void Engine::OnComponentActivated(Component* c) {
     if (c->m_awoken) return;
     c->m_awoken = true;
+    --c->m_object->m_unawoken;
     c->m_seq = ++m_nextSeq;
     c->m_order = c->ExecutionOrder();
     c->m_inLive = true;
@@ -345,6 +352,14 @@ void Engine::OnComponentActivated(Component* c) {
 }
 
 void Engine::OnComponentEnabled(Component* c) {
+    Enable(c);
+}
+
+void Engine::OnComponentDisabled(Component* c) {
+    Disable(c);
+}
+
+inline void Engine::Enable(Component* c) {
     c->m_enabledCalled = true;
     // Listed before the hook runs, so a hook that frees the component finds it listed and clears it.
     if (c->m_started)
@@ -353,15 +368,60 @@ void Engine::OnComponentEnabled(Component* c) {
         c->m_listed |= Component::ListedStart;
         m_needStart.push_back(c);
     }
-    CallHook(c, &Component::OnEnable);
+    if (!(c->m_phaseFlags & Component::NoOnEnable)) CallHook(c, &Component::OnEnable);
 }
 
-void Engine::OnComponentDisabled(Component* c) {
+inline void Engine::Disable(Component* c) {
     c->m_enabledCalled = false;
     if (c->m_listed & Component::ListedUpdate) m_updates.stale = true;
     if (c->m_listed & Component::ListedFixedUpdate) m_fixedUpdates.stale = true;
     if (c->m_listed & Component::ListedLateUpdate) m_lateUpdates.stale = true;
-    CallHook(c, &Component::OnDisable);
+    if (!(c->m_phaseFlags & Component::NoOnDisable)) CallHook(c, &Component::OnDisable);
+}
+
+void Engine::RunActivationHooks(size_t begin, size_t end, bool nowActive) {
+    // Hooks may switch other objects, which appends to the scratch list past this call's part (and may
+    // move it): index, never hold an element. They may also add or remove components of these objects: a
+    // list that changed is walked again from its start, which the flags make harmless.
+    auto& objects = m_activationObjects;
+    if (nowActive) {
+        bool anyAsleep = false;
+        for (size_t i = begin; i < end && !anyAsleep; ++i)
+            anyAsleep = objects[i]->m_unawoken > 0;
+        for (size_t i = begin; i < end && anyAsleep; ++i) {
+            SceneObject* o = objects[i];
+            for (size_t k = 0; k < o->m_components.size(); ++k) {
+                Component* c = o->m_components[k].get();
+                if (c->m_awoken || c->IsDestroying() || !o->m_activeInHierarchy) continue;
+                const uint32_t version = o->m_componentsVersion;
+                OnComponentActivated(c);
+                if (o->m_componentsVersion != version) k = static_cast<size_t>(-1);
+            }
+        }
+        for (size_t i = begin; i < end; ++i) {
+            SceneObject* o = objects[i];
+            for (size_t k = 0; k < o->m_components.size(); ++k) {
+                Component* c = o->m_components[k].get();
+                if (c->m_enabledCalled || !c->m_enabled || c->IsDestroying() || !c->m_awoken) continue;
+                if (!o->m_activeInHierarchy) continue;
+                const uint32_t version = o->m_componentsVersion;
+                Enable(c);
+                if (o->m_componentsVersion != version) k = static_cast<size_t>(-1);
+            }
+        }
+    } else {
+        for (size_t i = begin; i < end; ++i) {
+            SceneObject* o = objects[i];
+            for (size_t k = 0; k < o->m_components.size(); ++k) {
+                Component* c = o->m_components[k].get();
+                if (!c->m_enabledCalled) continue;
+                const uint32_t version = o->m_componentsVersion;
+                Disable(c);
+                if (o->m_componentsVersion != version) k = static_cast<size_t>(-1);
+            }
+            if (!m_routines.empty()) StopRoutinesOf(o);
+        }
+    }
 }
 
 void Engine::JoinPhases(Component* c) {
@@ -419,9 +479,10 @@ void Engine::ForgetFreed() {
                     list->stale = true;
                 }
     }
-    for (auto* starts : {&m_needStart, &m_startBatch})
-        for (Component*& c : *starts)
-            if (c && !c->m_inLive) c = nullptr;
+    // The batch may be under way; the waiting list is not walked by anyone now.
+    for (Component*& c : m_startBatch)
+        if (c && !c->m_inLive) c = nullptr;
+    std::erase_if(m_needStart, [](const Component* c) { return !c->m_inLive; });
 }
 
 void Engine::RunStarts() {
@@ -542,6 +603,7 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     auto e = std::make_unique<RoutineEntry>();
     e->id = ++m_nextRoutine;
     e->owner = owner;
+    e->object = owner->sceneObject();
     e->life = owner->life();
     e->handle = routine.Release();
     RoutineEntry* raw = e.get();
@@ -665,7 +727,8 @@ void Engine::StopRoutinesOf(const Component* owner) {
 
 void Engine::StopRoutinesOf(const SceneObject* object) {
     for (auto& e : m_routines) {
-        if (e->done || !IsAlive(e->life) || e->owner->sceneObject() != object) continue;
+        // The object is compared first: a deactivation asks this of every object it switches off.
+        if (e->object != object || e->done || !IsAlive(e->life)) continue;
         e->stopped = true;
         if (!e->running) {
             if (e->handle) e->handle.destroy();

@@ -86,7 +86,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Get();
+    static Engine& Get() {
+        if (!s_current) NoEngine();
+        return *s_current;
+    }
     static Engine* Current() { return s_current; }
 
     // One frame whose real duration was `realDelta` seconds.
@@ -182,7 +185,10 @@ public:
 
     // Objects whose pose, parent or layer changed since the last take, each once, for the one consumer
     // that asks for them (the physics world re-places only what moved); nothing is listed before.
-    void TrackChanges() { m_trackChanges = true; }
+    void TrackChanges() {
+        m_trackChanges = true;
+        Transform::s_changesTracked = true;
+    }
     void TakeChanges(std::vector<SceneObject*>& out);
 
     // Lifecycle plumbing (used by SceneObject and Component)
@@ -217,6 +223,11 @@ private:
     void FixedStep();
     void RunPhase(PhaseList& list, void (Component::*hook)());
     void JoinPhases(Component* c);
+    void Enable(Component* c);
+    void Disable(Component* c);
+    // The awake, enable or disable hooks of the objects [begin, end) of m_activationObjects, whose activity
+    // just changed to `nowActive`.
+    void RunActivationHooks(size_t begin, size_t end, bool nowActive);
     void MergeJoining(PhaseList& list);
     void DropStale(PhaseList& list);
     // Clears the entries of components that are about to be freed (m_inLive already false).
@@ -238,6 +249,7 @@ private:
     friend class Transform;
     SceneObject* BuildPrototype(Template& t);
 
+    [[noreturn]] static void NoEngine();
     static Engine* s_current;
     EngineSettings m_settings;
     TimeState m_time;
@@ -261,7 +273,6 @@ private:
     // Reused by activation changes, which may nest (a hook switching other objects): each call works on
     // the part it appended and trims it off when done.
     std::vector<SceneObject*> m_activationObjects;
-    std::vector<Component*> m_activationComponents;
     // Components awoken after a phase began wait for the next phase.
     uint64_t m_phaseSeq = 0;
 

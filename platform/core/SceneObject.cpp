@@ -56,6 +56,8 @@ template <class T> struct ScratchPart {
 void SceneObject::CollectChanged(bool parentActive, std::vector<SceneObject*>& out) {
     const bool now = ActiveUnder(this, parentActive, m_constructing, m_destroying);
     if (now == m_activeInHierarchy) return;
+    // No hook runs while the list is made, so the flag can change as each object joins it.
+    m_activeInHierarchy = now;
     out.push_back(this);
     for (auto* ch : m_children)
         ch->CollectChanged(now, out);
@@ -67,41 +69,10 @@ void SceneObject::RefreshActive(bool) {
     Engine& engine = Engine::Get();
     auto& objects = engine.m_activationObjects;
     ScratchPart<SceneObject*> changed(objects);
+    const bool nowActive = !m_activeInHierarchy;
     CollectChanged(parentActive, objects);
     const size_t end = objects.size();
-    const bool nowActive = !m_activeInHierarchy;
-    for (size_t i = changed.begin; i < end; ++i)
-        objects[i]->m_activeInHierarchy = nowActive;
-    // Hooks may switch other objects, which appends to the scratch lists past this call's part (and may
-    // move them): index, never hold an element.
-    if (nowActive) {
-        auto& comps = engine.m_activationComponents;
-        ScratchPart<Component*> mine(comps);
-        for (size_t i = changed.begin; i < end; ++i)
-            for (auto& c : objects[i]->m_components)
-                comps.push_back(c.get());
-        const size_t compsEnd = comps.size();
-        for (size_t i = mine.begin; i < compsEnd; ++i) {
-            Component* c = comps[i];
-            if (c->m_awoken || c->IsDestroying() || !c->m_object->m_activeInHierarchy) continue;
-            engine.OnComponentActivated(c);
-        }
-        for (size_t i = mine.begin; i < compsEnd; ++i) {
-            Component* c = comps[i];
-            if (c->m_enabledCalled || !c->m_enabled || c->IsDestroying() || !c->m_awoken) continue;
-            if (!c->m_object->m_activeInHierarchy) continue;
-            engine.OnComponentEnabled(c);
-        }
-    } else {
-        for (size_t i = changed.begin; i < end; ++i) {
-            SceneObject* o = objects[i];
-            for (size_t k = 0; k < o->m_components.size(); ++k) {
-                Component* c = o->m_components[k].get();
-                if (c->m_enabledCalled) engine.OnComponentDisabled(c);
-            }
-            engine.StopRoutinesOf(o);
-        }
-    }
+    engine.RunActivationHooks(changed.begin, end, nowActive);
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
@@ -181,6 +152,8 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_object = this;
     m_components.push_back(std::move(c));
+    ++m_componentsVersion;
+    ++m_unawoken;
     Engine::Get().m_structureVersion++;
     if (m_activeInHierarchy) {
         Engine& engine = Engine::Get();

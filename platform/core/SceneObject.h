@@ -58,6 +58,8 @@ public:
         if constexpr (KeepsBaseUpdate<T>()) raw->m_phaseFlags |= Component::NoUpdate;
         if constexpr (KeepsBaseFixedUpdate<T>()) raw->m_phaseFlags |= Component::NoFixedUpdate;
         if constexpr (KeepsBaseLateUpdate<T>()) raw->m_phaseFlags |= Component::NoLateUpdate;
+        if constexpr (KeepsBaseOnEnable<T>()) raw->m_phaseFlags |= Component::NoOnEnable;
+        if constexpr (KeepsBaseOnDisable<T>()) raw->m_phaseFlags |= Component::NoOnDisable;
         Attach(std::move(c));
         return raw;
     }
@@ -92,6 +94,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // Changes whenever a component is added to or removed from this object.
+    uint32_t componentsVersion() const { return m_componentsVersion; }
 
     // Calls the named handler on every component of this object that has one; false when none had it.
     bool SendMessage(const std::string& handler, const std::any& arg = {});
@@ -117,10 +121,19 @@ private:
         if constexpr (requires { &T::LateUpdate; }) return std::is_same_v<decltype(&T::LateUpdate), BaseHook>;
         return false;
     }
+    template <class T> static constexpr bool KeepsBaseOnEnable() {
+        if constexpr (requires { &T::OnEnable; }) return std::is_same_v<decltype(&T::OnEnable), BaseHook>;
+        return false;
+    }
+    template <class T> static constexpr bool KeepsBaseOnDisable() {
+        if constexpr (requires { &T::OnDisable; }) return std::is_same_v<decltype(&T::OnDisable), BaseHook>;
+        return false;
+    }
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool fromParentChange);
-    // Appends this object and the descendants whose activity changes under a parent of `parentActive`.
+    // Appends this object and the descendants whose activity changes under a parent of `parentActive`, and
+    // changes it.
     void CollectChanged(bool parentActive, std::vector<SceneObject*>& out);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy) return;
@@ -143,6 +156,8 @@ private:
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    uint32_t m_componentsVersion = 0;
+    uint32_t m_unawoken = 0; // components whose Awake has not run
 };
 
 inline bool Component::isActiveAndEnabled() const {

@@ -85,7 +85,7 @@ public:
     // Lists the object, once, among those whose pose, parent or layer changed since the engine's change
     // list was last taken (see Engine::TakeChanges).
     void NoteChange() {
-        if (!m_changeNoted) NoteChangeOnce();
+        if (s_changesTracked && !m_changeNoted) NoteChangeOnce();
     }
 
 private:
@@ -96,6 +96,8 @@ private:
         NoteChange();
     }
     void NoteChangeOnce();
+    // Whether the running engine keeps its change list (so a scene without physics pays nothing).
+    static inline bool s_changesTracked = false;
     SceneObject* m_owner;
     bool m_changeNoted = false;
     Vector3 m_localPosition{0.0f};
