@@ -153,7 +153,8 @@ sky::SceneObject* PoolManager::GetFromPool(const std::string& templateName) {
 sky::SceneObject* PoolManager::GetFromPool(const std::string& templateName, const sky::Vector3& position,
                                            const sky::Quaternion& rotation) {
     // Spawners take from the same pool again and again: the last pool is checked before the table.
-    if (lastTakenPool && lastTakenPool->Name() == templateName) return Take(*lastTakenPool, position, rotation);
+    if (lastTakenPool && lastTakenPool->Name() == templateName)
+        return Take(*lastTakenPool, position, rotation);
     auto it = poolConfigsByName.find(templateName);
     if (it == poolConfigsByName.end()) {
         InitPoolingPrefab(templateName, 2);
@@ -301,7 +302,8 @@ bool PoolManager::ReturnToPool(sky::Component* c) {
 bool PoolManager::ReturnToPool(sky::SceneObject* o) {
     // Records never move or go, one per address: the copy taken last is likely the one coming back.
     InUse* entry = o && o == lastTaken ? lastTakenRecord : nullptr;
-    if (entry && (!entry->inUse || entry->life.owner_before(o->life()) || o->life().owner_before(entry->life)))
+    if (entry &&
+        (!entry->inUse || entry->life.owner_before(o->life()) || o->life().owner_before(entry->life)))
         entry = nullptr;
     if (!entry) entry = FindInUse(o);
     if (!entry) return o && o->transform().IsChildOf(&transform());
