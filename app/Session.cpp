@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/city/CityBuilder.h"
+#include "content/game/GameServices.h"
 #include "content/scenes/SceneNames.h"
 #include "foundation/PerformanceDetecting.h"
 #include "foundation/PerformanceDetectingManager.h"
@@ -9,13 +10,16 @@
 #include "foundation/QualityManager.h"
 #include "frontend/UIMenu.h"
 #include "frontend/UniversalYesNoPanel.h"
+#include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Application.h"
+#include "platform/navigation/NavigationSurface.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <chrono>
 #include <filesystem>
@@ -56,18 +60,25 @@ int Session::Run() {
             fmt::print("benchmark: score {:.1f}, result panel shown, quality level {} stored\n", score,
                        QualityManager::QualityLevel());
     });
+    bool sceneFailed = false;
+    engine.sceneBuildFailed.Add([&sceneFailed](const sky::Scene& scene, const std::string& error) {
+        fmt::print(stderr, "skyline: the scene {} failed to build: {}\n", scene.name, error);
+        sceneFailed = true;
+    });
     auto wallStart = std::chrono::steady_clock::now();
     engine.LoadScene(content::FirstSceneName);
 
     const float frame = 1.0f / 30.0f;
     int code = 0;
-    while (engine.time().time + 1e-6 < m_options.seconds && !sky::Application::isQuitRequested()) {
+    while (!sceneFailed && engine.time().time + 1e-6 < m_options.seconds &&
+           !sky::Application::isQuitRequested()) {
         engine.Frame(frame);
-        if (!Drive()) {
+        if (sceneFailed || !Drive()) {
             code = 1;
             break;
         }
     }
+    if (sceneFailed) code = 1;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     fmt::print("frames: {}\nphysics steps: {}\ngame time: {:.2f} s\nwall time: {:.3f} s\n",
                engine.time().frameCount, engine.physicsStepCount(), engine.time().time, wall);
@@ -75,6 +86,23 @@ int Session::Run() {
         content::CityCounts city = content::CountCity();
         fmt::print("active sectors: {}\nstashed objects: {} ({} live)\n", city.activeSectors,
                    city.stashedObjects, city.liveStashedObjects);
+        fmt::print("lane points: {} road, {} sidewalk; pedestrian mixes in {} sectors\n", city.roadPoints,
+                   city.sidewalkPoints, city.pedestrianMixSectors);
+        std::vector<std::string> found, missing;
+        for (const auto& manager : content::GameManagers())
+            (manager.found ? found : missing).push_back(manager.name);
+        fmt::print("game managers ({}): {}\n", found.size(), fmt::join(found, ", "));
+        if (!missing.empty()) fmt::print("missing managers: {}\n", fmt::join(missing, ", "));
+        auto banners = sky::Ads::liveBanners();
+        fmt::print("adverts: banner {}; {} interstitials and {} rewarded videos shown\n",
+                   banners.empty()        ? "none"
+                   : banners[0]->loaded() ? "loaded"
+                                          : "requested",
+                   sky::Ads::showCount(sky::AdFormat::Interstitial),
+                   sky::Ads::showCount(sky::AdFormat::Rewarded));
+        if (auto* nav = sky::FindObjectOfType<sky::NavigationSurface>())
+            fmt::print("navigation mesh: {} tiles, {} polygons, baked in {:.2f} s\n", nav->report().tiles,
+                       nav->report().polygons, nav->report().seconds);
     }
     return code;
 }
@@ -106,7 +134,7 @@ bool Session::Drive() {
         return true;
     if (scene == "Menu" && !m_newGameStarted) {
         auto* menu = sky::FindObjectOfType<UIMenu>();
-        auto* dialog = UniversalYesNoPanel::Instance();
+        auto* dialog = Game::UI::UniversalYesNoPanel::Instance();
         if (menu && dialog) {
             m_newGameStarted = true;
             menu->StartNewGame();

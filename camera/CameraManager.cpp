@@ -200,6 +200,8 @@ void CameraManager::UnregisterTransitionCallback(sky::ListenerId callback) {
 }
 
 void CameraManager::Update() {
+    // The mode reads back the pose it made, not the one last frame's shakes and kicks made of it.
+    if (auto* effects = EffectManager::Instance()) effects->TakeBack();
     // The input slots are filled first, so the mode reads this frame's input.
     if (auto* mode = currMode.Get()) {
         if (auto* input = InputManager::Instance()) input->GameUpdate();
@@ -208,6 +210,7 @@ void CameraManager::Update() {
 }
 
 void CameraManager::FixedUpdate() {
+    if (auto* effects = EffectManager::Instance()) effects->TakeBack();
     if (auto* mode = currMode.Get()) mode->FixedStepUpdate();
 }
 

@@ -1,6 +1,8 @@
 #include "camera/EffectManager.h"
 
+#include "camera/CameraManager.h"
 #include "camera/KitEffects.h"
+#include "platform/core/Transform.h"
 
 #include <algorithm>
 
@@ -44,11 +46,35 @@ void EffectManager::StopAll() {
         if (effect) effect->Stop();
 }
 
+EffectManager::Pose EffectManager::PoseOf(const sky::Camera& camera) {
+    return {camera.transform().localPosition(), camera.transform().localRotation()};
+}
+
 void EffectManager::PostUpdate() {
+    CameraManager* director = CameraManager::Instance();
+    sky::Camera* view = director && director->ViewCamera ? director->ViewCamera.Get() : sky::Camera::main();
+    shaken = nullptr;
     // A snapshot: an effect may delete itself or another one while it runs.
     auto snapshot = effects;
-    for (auto& effect : snapshot)
-        if (effect && effect->Playing()) effect->PostUpdate();
+    for (auto& effect : snapshot) {
+        if (!effect || !effect->Playing()) continue;
+        if (view && !shaken) {
+            placed = PoseOf(*view);
+            shaken = view;
+        }
+        effect->PostUpdate();
+    }
+    if (view && shaken) shown = PoseOf(*view);
+}
+
+void EffectManager::TakeBack() {
+    sky::Camera* view = shaken.Get();
+    shaken = nullptr;
+    if (!view) return;
+    const Pose now = PoseOf(*view);
+    if (now.position != shown.position || now.rotation != shown.rotation) return;
+    view->transform().SetLocalPosition(placed.position);
+    view->transform().SetLocalRotation(placed.rotation);
 }
 
 void EffectManager::OnDestroy() {

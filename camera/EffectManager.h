@@ -1,9 +1,12 @@
 #pragma once
 // Host of the camera effects, on the camera rig: makes one effect per kind on its own object, keeps them
-// registered for the scene's life and runs the playing ones after the camera pose is final.
+// registered for the scene's life and runs the playing ones after the camera pose is final. The modes read
+// the camera back (turns start from the pose shown), so before they run again the director has the host
+// take the effects' offsets back: a mode never sees a shake, and nothing drifts or piles up.
 
 #include "camera/CameraEffect.h"
 #include "platform/core/SceneObject.h"
+#include "platform/graphics/Camera.h"
 
 #include <vector>
 
@@ -31,10 +34,21 @@ public:
     void StopAll();
     // Runs every registered effect that is playing, in registration order.
     void PostUpdate();
+    // Puts the camera back where the mode left it before the last PostUpdate added the effects, unless
+    // something else has moved it since.
+    void TakeBack();
 
     void Awake() override { instance = this; }
     void OnDestroy() override;
 
 private:
+    struct Pose {
+        sky::Vector3 position{0.0f};
+        sky::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    static Pose PoseOf(const sky::Camera& camera);
+
     static sky::Ref<EffectManager> instance;
+    sky::Ref<sky::Camera> shaken; // the camera the last PostUpdate moved
+    Pose placed, shown;           // its local pose before and after the effects
 };

@@ -11,42 +11,16 @@
 
 using CharacterUtils::Interpolation;
 
-namespace {
-
-// Whether the camera still holds the pose an effect gave it. The tolerances sit above the rounding of a
-// pose read back through the rig's transforms; an offset smaller than them is too small to matter either way.
-bool SamePosition(const sky::Vector3& a, const sky::Vector3& b) {
-    const float scale = std::max({1.0f, std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)});
-    return sky::Vec3::Distance(a, b) <= 1e-5f * scale;
-}
-
-bool SameRotation(const sky::Quaternion& a, sky::Quaternion b) {
-    if (sky::Quat::Dot(a, b) < 0.0f) b = -b;
-    return std::fabs(a.x - b.x) <= 1e-5f && std::fabs(a.y - b.y) <= 1e-5f && std::fabs(a.z - b.z) <= 1e-5f &&
-           std::fabs(a.w - b.w) <= 1e-5f;
-}
-
-} // namespace
-
 void CameraLift::Apply(sky::Camera* camera, float amount) {
     if (!camera) return;
     sky::Transform& view = camera->transform();
-    sky::Vector3 pos = view.position();
-    if (placed && SamePosition(pos, placedAt)) pos.y -= last;
-    view.SetPosition(pos + sky::Vec3::up * amount);
-    placedAt = view.position();
-    placed = true;
+    view.SetPosition(view.position() + sky::Vec3::up * amount);
     last = amount;
 }
 
 void AngleEffect::ApplyAngles(const sky::Vector3& offset) {
     if (!camera) return;
-    sky::Transform& view = camera->transform();
-    sky::Vector3 angles = CameraAngles();
-    if (placed && SameRotation(view.rotation(), placedAt)) angles -= diff;
-    view.SetRotation(sky::Quat::Euler(angles + offset));
-    placedAt = view.rotation();
-    placed = true;
+    camera->transform().SetRotation(sky::Quat::Euler(CameraAngles() + offset));
     diff = offset;
 }
 
@@ -92,6 +66,7 @@ void Fall::OnUpdate() {
 // Fire kick
 
 void FireKick::OnPlay() {
+    AngleEffect::OnPlay();
     KickTime = sky::Mathf::Clamp(KickTime, 0.0f, Length);
 }
 

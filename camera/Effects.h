@@ -5,31 +5,27 @@
 #include "camera/CameraEffect.h"
 #include "camera/Spring.h"
 
-// Moves a camera along world up on top of its pose. When the camera still stands where it was put last
-// frame (no mode placed it again), that frame's lift is taken back first, so lifts never add up.
+// Moves a camera along world up on top of its pose. The effect host takes the lift back before the mode
+// runs again (EffectManager::TakeBack), so each frame's lift stands on the mode's own pose.
 class CameraLift {
 public:
     void Apply(sky::Camera* camera, float amount);
+    float Last() const { return last; }
 
 private:
     float last = 0.0f;
-    sky::Vector3 placedAt{0.0f};
-    bool placed = false;
 };
 
-// An effect that turns the camera by an offset on top of its pose. The game's modes place the camera anew
-// each frame; when none did, the offset of the last frame is taken back first, so offsets never add up.
-// A new play keeps that offset, so that what is left of the last round is taken back too.
+// An effect that turns the camera by an offset on top of its pose; as with the lift, the host takes the
+// offset back before the mode runs again.
 class AngleEffect : public CameraEffect {
 public:
     sky::Vector3 diff{0.0f}; // the offset applied last, Euler degrees
 
+    void OnPlay() override { diff = sky::Vector3(0.0f); }
+
 protected:
     void ApplyAngles(const sky::Vector3& offset);
-
-private:
-    sky::Quaternion placedAt{1.0f, 0.0f, 0.0f, 0.0f};
-    bool placed = false;
 };
 
 // A smooth random rotation of about `Size` degrees per axis.

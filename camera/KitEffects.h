@@ -46,6 +46,9 @@ public:
     ExplosionCFX() : CameraSpring(1.0f, 0.3f, 200.0f, 10.0f) {}
 
     void Init() override;
-    void OnPlay() override { ResetSpring(); }
+    void OnPlay() override {
+        RotationShake::OnPlay();
+        ResetSpring();
+    }
     void OnUpdate() override;
 };

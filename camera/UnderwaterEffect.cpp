@@ -1,6 +1,7 @@
 #include "camera/UnderwaterEffect.h"
 
 #include "camera/CameraManager.h"
+#include "foundation/QualityManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/RenderState.h"
@@ -56,7 +57,6 @@ void UnderwaterEffect::OnDisable() {
 }
 
 void UnderwaterEffect::SwitchOn(sky::Camera& view) {
-    savedFog = {RenderState::fog(), RenderState::fogStartDistance(), RenderState::fogEndDistance()};
     RenderState::SetFogEndDistance(FogStartDistance);
     RenderState::SetFogStartDistance(FogStartDistance * 0.25f);
     RenderState::SetFogColor(FogColor);
@@ -67,9 +67,8 @@ void UnderwaterEffect::SwitchOn(sky::Camera& view) {
 
 void UnderwaterEffect::SwitchOff() {
     RenderState::SetFogColor(noramalColor);
-    RenderState::SetFog(savedFog.on);
-    RenderState::SetFogStartDistance(savedFog.start);
-    RenderState::SetFogEndDistance(savedFog.end);
+    // The fog of the quality as it is now: a quality chosen while under water holds once out of it.
+    QualityManager::ChangeFog(false);
     if (auto* view = camera.Get()) view->clearFlags = sky::CameraClearFlags::Skybox;
     effectEnabled = false;
     depth = NoWater;

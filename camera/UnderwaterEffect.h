@@ -30,11 +30,5 @@ private:
     void SwitchOn(sky::Camera& view);
     void SwitchOff();
 
-    // The fog as it was when the view switched on, put back when it switches off.
-    struct Fog {
-        bool on = false;
-        float start = 0.0f, end = 0.0f;
-    } savedFog;
-
     static sky::Ref<UnderwaterEffect> instance;
 };

@@ -18,16 +18,17 @@ void CharacterStat::SetRegenPerSecond(float value) {
 }
 
 void CharacterStat::PushToDisplay() {
-    if (!StatDisplay) return;
-    StatDisplay->StoreClamped(Current);
-    StatDisplay->UpdateDisplayValue();
+    CharacterStatDisplay* display = StatDisplay.Get();
+    if (!display) return;
+    display->StoreClamped(Current);
+    display->UpdateDisplayValue();
 }
 
 void CharacterStat::Setup(float current, float max) {
     if (max > 0.0f && max != Max) Max = max;
     Current = std::min(current, Max);
-    if (StatDisplay) {
-        if (Max > 0.0f) StatDisplay->max = Max;
+    if (CharacterStatDisplay* display = StatDisplay.Get()) {
+        if (Max > 0.0f) display->max = Max;
         PushToDisplay();
     }
 }
@@ -36,7 +37,7 @@ void CharacterStat::Change(float amount) {
     Current = std::clamp(Current + amount, 0.0f, std::max(0.0f, Max));
     if (!StatDisplay) return;
     PushToDisplay();
-    StatDisplay->OnChanged(amount);
+    if (CharacterStatDisplay* display = StatDisplay.Get()) display->OnChanged(amount);
 }
 
 void CharacterStat::SetAmount(float amount) {

@@ -3,6 +3,7 @@
 // bound to one on-screen display.
 
 #include "foundation/SlowUpdateProc.h"
+#include "platform/core/Object.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ public:
     std::string Name;
     float Max = 100.0f;
     float Current = 100.0f;
-    CharacterStatDisplay* StatDisplay = nullptr;
+    sky::Ref<CharacterStatDisplay> StatDisplay; // reads empty once the display is destroyed
 
     CharacterStat() = default;
     CharacterStat(std::string name, float max, float current, float regenPerSecond)

@@ -24,7 +24,7 @@ public:
     HitEntity();
 
     ::Faction Faction = ::Faction::NoneFaction;
-    sky::Collider* MainCollider = nullptr;
+    sky::Ref<sky::Collider> MainCollider;
     HitEffectType HitEffect = HitEffectType::Blood;
     bool Immortal = false;
     sky::Vector3 LastHitVector{0.0f};

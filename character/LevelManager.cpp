@@ -9,19 +9,12 @@
 #include <cmath>
 #include <stdexcept>
 
-LevelManager* LevelManager::s_instance = nullptr;
-
-LevelManager::~LevelManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
-
 LevelManager& LevelManager::Instance() {
-    if (!s_instance) throw std::runtime_error("LevelManager is not initialized");
-    return *s_instance;
+    return s_instance.Require("LevelManager is not initialized");
 }
 
 void LevelManager::Awake() {
-    s_instance = this;
+    s_instance.Set(this);
     ExpForNextLevel = CalculateExpForLvl(PlayerInfoManager::Level(), ExpForFirstLevel);
 }
 

@@ -1,13 +1,15 @@
 #include "character/PlayerInfoManager.h"
 
+#include "character/PlayerManager.h"
+#include "combat/WeaponController.h"
 #include "foundation/BaseProfile.h"
+#include "frontend/UIGame.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/device/Application.h"
 
 #include <algorithm>
 #include <cmath>
-
-PlayerInfoManager* PlayerInfoManager::s_instance = nullptr;
 
 PlayerInfoManager::InfoItem PlayerInfoManager::InfoItem::CopyOf(const InfoItem& other) {
     InfoItem c = other;
@@ -57,11 +59,12 @@ std::string PlayerInfoManager::Key(PlayerInfoType type) {
 }
 
 int PlayerInfoManager::Get(PlayerInfoType t) {
-    return s_instance ? s_instance->GetInfoValue(t) : 0;
+    PlayerInfoManager* live = Instance();
+    return live ? live->GetInfoValue(t) : 0;
 }
 
 void PlayerInfoManager::Set(PlayerInfoType t, int v) {
-    if (s_instance) s_instance->SetInfoValue(t, v);
+    if (PlayerInfoManager* live = Instance()) live->SetInfoValue(t, v);
 }
 
 int PlayerInfoManager::GetInfoValue(PlayerInfoType type) const {
@@ -139,7 +142,7 @@ void PlayerInfoManager::CallChangeEvents(PlayerInfoType type) {
 }
 
 void PlayerInfoManager::SaveAllInfoValues() {
-    if (s_instance != this) return;
+    if (Instance() != this) return;
     for (auto& [type, name] : sky::EnumAll<PlayerInfoType>()) {
         (void)name;
         BaseProfile::StoreValue<int>(GetInfoValue(type), Key(type));
@@ -154,7 +157,7 @@ void PlayerInfoManager::ClearPlayerInfo() {
     }
     int received = BaseProfile::ResolveValue<int>(Key(PlayerInfoType::AllReceivedGems), 0);
     BaseProfile::StoreValue<int>(received, Key(PlayerInfoType::Gems));
-    if (s_instance) s_instance->InitInfoDictionary();
+    if (PlayerInfoManager* live = Instance()) live->InitInfoDictionary();
 }
 
 void PlayerInfoManager::InitInfoDictionary() {
@@ -172,11 +175,10 @@ void PlayerInfoManager::InitInfoDictionary() {
 }
 
 void PlayerInfoManager::Awake() {
-    if (s_instance && s_instance != this) {
+    if (!s_instance.Register(this)) {
         sky::Destroy(sceneObject());
         return;
     }
-    s_instance = this;
     // Owned listeners: dropped by the engine once this manager is gone.
     auto& engine = sky::Engine::Get();
     engine.sceneLoaded.Add(this, [this](const sky::Scene& s, sky::LoadSceneMode) { OnSceneLoaded(s.name); });
@@ -185,13 +187,19 @@ void PlayerInfoManager::Awake() {
     sky::Application::pauseChanged().Add(this, [this](bool paused) {
         if (paused) SaveAllInfoValues();
     });
-    sky::Application::quitting().Add(this, [this] { SaveAllInfoValues(); });
+    sky::Application::quitting().Add(this, [this] {
+        // The hero's gun gives its cartridge back to the stored reserve before everything is written.
+        const PlayerManager* players = PlayerManager::Find();
+        if (WeaponController* weapons = players ? players->DefaultWeaponController() : nullptr)
+            weapons->Deinitialization();
+        SaveAllInfoValues();
+    });
     InitInfoDictionary();
     sky::KeepAcrossLoads(sceneObject());
 }
 
 void PlayerInfoManager::OnDestroy() {
-    if (s_instance == this) s_instance = nullptr;
+    s_instance.Unregister(this);
 }
 
 void PlayerInfoManager::OnSceneLoaded(const std::string& name) {
@@ -204,6 +212,13 @@ void PlayerInfoManager::OnSceneLoaded(const std::string& name) {
         int change = InfoItems[PlayerInfoType::Money].lastValueChange;
         if (change >= 0) SetTotalReceivedMoney(TotalReceivedMoney() + change);
     });
+    // Opening the pause panel writes every counter back: the player may leave the game from there.
+    if (name == "Game") {
+        if (auto* ui = Game::UI::UIGame::Instance())
+            ui->OnPausePanelOpen.Add(this, &PlayerInfoManager::SaveAllInfoValues);
+        else
+            sky::Log::Error("PlayerInfoManager: no game interface to save the counters on pause");
+    }
 }
 
 void PlayerInfoManager::OnSceneUnloaded(const std::string& name) {

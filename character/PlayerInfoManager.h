@@ -3,6 +3,7 @@
 // totals): clamped, raised with a VIP bonus, stored in the profile under their own keys, each with its own
 // listener list. Survives every scene load.
 
+#include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"
 
@@ -84,7 +85,7 @@ public:
 
     static const std::map<PlayerInfoType, InfoItem>& ItemDefaultValues();
     static const std::vector<PlayerInfoType>& NotClearedInfo();
-    static PlayerInfoManager* Instance() { return s_instance; }
+    static PlayerInfoManager* Instance() { return s_instance.Get(); }
     static std::string Key(PlayerInfoType type);
 
     std::map<PlayerInfoType, InfoItem> InfoItems;
@@ -140,7 +141,7 @@ private:
         ListenerId id;
         OnInfoValueChanged fn;
     };
-    static PlayerInfoManager* s_instance;
+    static inline SceneInstance<PlayerInfoManager> s_instance;
     std::map<PlayerInfoType, std::vector<Listener>> infoEvents;
     ListenerId m_nextListener = 0;
 };

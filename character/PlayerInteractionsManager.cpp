@@ -1,22 +1,10 @@
 #include "character/PlayerInteractionsManager.h"
 
 #include "character/HitEntity.h"
-#include "platform/core/Engine.h"
-
-PlayerInteractionsManager* PlayerInteractionsManager::s_instance = nullptr;
-
-PlayerInteractionsManager::PlayerInteractionsManager() {
-    if (!s_instance) s_instance = this;
-}
-
-PlayerInteractionsManager::~PlayerInteractionsManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
+#include "foundation/SceneLookup.h"
 
 PlayerInteractionsManager* PlayerInteractionsManager::Find() {
-    if (!s_instance && sky::Engine::Current())
-        s_instance = sky::FindObjectOfType<PlayerInteractionsManager>();
-    return s_instance;
+    return RegisteredOrFirstFound(s_instance);
 }
 
 void PlayerInteractionsManager::SetPlayer(HitEntity* player) {

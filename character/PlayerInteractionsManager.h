@@ -1,6 +1,7 @@
 #pragma once
 // Puts the hero into vehicles and takes him out again; here, the scene's reference to the hero.
 
+#include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -9,19 +10,20 @@ class DrivableVehicle;
 
 class PlayerInteractionsManager : public sky::Component {
 public:
-    PlayerInteractionsManager();
-    ~PlayerInteractionsManager() override;
-
     // The registered manager, or the first one in the scene (registered then); none when there is none.
     static PlayerInteractionsManager* Find();
+
+    void Awake() override { s_instance.Register(this); }
+    void OnDestroy() override { s_instance.Unregister(this); }
 
     HitEntity* Player() const { return m_player.Get(); }
     void SetPlayer(HitEntity* player);
     bool inVehicle = false;
+    bool sitInVehicle = false; // the hero's skeleton has been blended onto a seat
     // The vehicle offered, being entered, driven or last left.
     sky::Ref<DrivableVehicle> LastDrivableVehicle;
 
 private:
-    static PlayerInteractionsManager* s_instance;
+    static inline SceneInstance<PlayerInteractionsManager> s_instance;
     sky::Ref<HitEntity> m_player;
 };

@@ -1,28 +1,47 @@
 #include "character/PlayerManager.h"
 
 #include "character/HitEntity.h"
+#include "character/Human.h"
+#include "character/Player.h"
+#include "combat/RangedWeapon.h"
+#include "combat/WeaponController.h"
+#include "foundation/SceneLookup.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
 
-PlayerManager* PlayerManager::s_instance = nullptr;
-
-PlayerManager::PlayerManager() {
-    if (!s_instance) s_instance = this;
-}
-
-PlayerManager::~PlayerManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
-
 PlayerManager* PlayerManager::Find() {
-    if (!s_instance && sky::Engine::Current()) s_instance = sky::FindObjectOfType<PlayerManager>();
-    return s_instance;
+    return RegisteredOrFirstFound(s_instance);
 }
 
 void PlayerManager::SetPlayer(HitEntity* p) {
     m_player = p;
+    if (!m_defaultPlayer) m_defaultPlayer = dynamic_cast<::Player*>(p);
+}
+
+WeaponController* PlayerManager::WeaponController() const {
+    const HitEntity* hero = m_player.Get();
+    return hero ? hero->GetComponent<::WeaponController>() : nullptr;
+}
+
+WeaponController* PlayerManager::DefaultWeaponController() const {
+    const ::Player* hero = m_defaultPlayer.Get();
+    return hero ? hero->GetComponent<::WeaponController>() : nullptr;
+}
+
+bool PlayerManager::WeaponIsRecharging() const {
+    const ::WeaponController* controller = WeaponController();
+    const auto* gun = controller ? dynamic_cast<const RangedWeapon*>(controller->CurrentWeapon()) : nullptr;
+    return gun && gun->IsRecharging;
+}
+
+sky::SceneObject* PlayerManager::PlayerRagdoll() {
+    if (!playerRagdollInstance) {
+        const auto* hero = dynamic_cast<const Human*>(Player());
+        if (hero && !hero->Ragdoll.empty()) playerRagdollInstance = sky::Instantiate(hero->Ragdoll);
+    }
+    return playerRagdollInstance.Get();
 }
 
 bool PlayerManager::OnPlayerSignline(const sky::Transform& target) const {

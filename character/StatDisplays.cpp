@@ -14,12 +14,12 @@ sky::Slider* StatBar::Slider() {
     if (!m_sliderLooked) {
         m_sliderLooked = true;
         m_slider = GetComponent<sky::Slider>();
-        if (!m_slider) {
+        if (!m_slider.Get()) {
             sky::Log::Error("Can't find Slider");
             SetEnabled(false);
         }
     }
-    return m_slider;
+    return m_slider.Get();
 }
 
 void StatBar::Awake() {
@@ -28,21 +28,27 @@ void StatBar::Awake() {
             sky::RectTransform* fill = s->fillRect.Get();
             if (!fill) {
                 sky::Log::Error("Can't set the color because fillRect is null");
-            } else if (!(fillImage = fill->sceneObject()->GetComponent<sky::Image>())) {
-                sky::Log::Error("Can't set the color because can't find Image");
+            } else if (auto* image = fill->sceneObject()->GetComponent<sky::Image>()) {
+                fillImage = image;
+                image->color = BarColor;
             } else {
-                fillImage->color = BarColor;
+                sky::Log::Error("Can't set the color because can't find Image");
             }
         }
     }
     if (!BlinkingAnimator) {
         for (auto* child : sceneObject()->children()) {
-            if ((BlinkingAnimator = child->GetComponentInChildren<sky::Animator>(true))) break;
+            if (auto* animator = child->GetComponentInChildren<sky::Animator>(true)) {
+                BlinkingAnimator = animator;
+                break;
+            }
         }
     }
-    if (!BlinkingAnimator) {
+    if (sky::Animator* animator = BlinkingAnimator.Get(); !animator) {
         sky::Log::Error("Can't find blinkingAnimator");
-    } else if (!(blinkingImage = BlinkingAnimator->sceneObject()->GetComponent<sky::Image>())) {
+    } else if (auto* image = animator->sceneObject()->GetComponent<sky::Image>()) {
+        blinkingImage = image;
+    } else {
         sky::Log::Error("Can't find blinkingImage");
     }
     CharacterStatDisplay::Awake();
@@ -51,7 +57,7 @@ void StatBar::Awake() {
 void StatBar::OnEnable() {
     if (!delayedBlink) return;
     delayedBlink = false;
-    if (blinkingImage) Blink(blinkingImage->color);
+    if (sky::Image* image = blinkingImage.Get()) Blink(image->color);
 }
 
 void StatBar::UpdateDisplayValue() {
@@ -65,10 +71,12 @@ void StatBar::OnChanged(float) {
 }
 
 void StatBar::Blink(const sky::Color& color) {
-    if (!BlinkingAnimator || !blinkingImage) return;
-    if (DoSetColor) blinkingImage->color = {color.r, color.g, color.b, 0.0f};
+    sky::Animator* animator = BlinkingAnimator.Get();
+    sky::Image* image = blinkingImage.Get();
+    if (!animator || !image) return;
+    if (DoSetColor) image->color = {color.r, color.g, color.b, 0.0f};
     if (sceneObject()->activeInHierarchy() && enabled())
-        BlinkingAnimator->SetTrigger("Blink");
+        animator->SetTrigger("Blink");
     else
         delayedBlink = true;
 }
@@ -77,12 +85,12 @@ sky::Text* StatText::Text() {
     if (!m_textLooked) {
         m_textLooked = true;
         m_text = GetComponent<sky::Text>();
-        if (!m_text) {
+        if (!m_text.Get()) {
             sky::Log::Error("Can't find Text");
             SetEnabled(false);
         }
     }
-    return m_text;
+    return m_text.Get();
 }
 
 void StatText::UpdateDisplayValue() {

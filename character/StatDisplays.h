@@ -3,6 +3,7 @@
 
 #include "character/CharacterStatDisplay.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace sky {
 class Slider;
@@ -16,10 +17,10 @@ public:
     bool DoSetColor = false;
     sky::Color BarColor = sky::Color::White();
     float fillAmountPercent = 1.0f;
-    sky::Image* fillImage = nullptr;
+    sky::Ref<sky::Image> fillImage;
     bool DoBlink = true;
-    sky::Animator* BlinkingAnimator = nullptr;
-    sky::Image* blinkingImage = nullptr;
+    sky::Ref<sky::Animator> BlinkingAnimator;
+    sky::Ref<sky::Image> blinkingImage;
     bool delayedBlink = false;
     float dx = 0.0f;
 
@@ -34,7 +35,7 @@ public:
     void BlinkGreen() { Blink({0, 1, 0, 1}); }
 
 private:
-    sky::Slider* m_slider = nullptr;
+    sky::Ref<sky::Slider> m_slider;
     bool m_sliderLooked = false;
 };
 
@@ -45,6 +46,6 @@ public:
     sky::Text* Text();
 
 private:
-    sky::Text* m_text = nullptr;
+    sky::Ref<sky::Text> m_text;
     bool m_textLooked = false;
 };

@@ -70,13 +70,13 @@ void UpgradeManager::BuildTabs() {
     for (size_t i = 0; i < m_StatGroups.size(); ++i) {
         if (!m_TabButtonHolder || m_StatGroupButtonObject.empty()) break;
         auto* o = sky::Instantiate(m_StatGroupButtonObject, sky::Vec3::zero, sky::Quat::Identity(),
-                                   m_TabButtonHolder);
+                                   m_TabButtonHolder.Get());
         auto* button = o ? o->GetComponent<StatGroupButton>() : nullptr;
         if (!button) continue;
         button->SetIcon(m_StatGroups[i]->m_Icon);
         int index = static_cast<int>(i);
         if (button->m_Button) button->m_Button->onClick.AddListener(this, [this, index] { SetGroup(index); });
-        if (m_TabController) m_TabController->AddTabObserver(button->m_Background, o, true);
+        if (m_TabController) m_TabController->AddTabObserver(button->m_Background.Get(), o, true);
     }
 }
 
@@ -100,7 +100,7 @@ void UpgradeManager::BuildRows() {
         StatItemView* view = nullptr;
         if (m_ContentHolder && !m_StatItemViewObject.empty())
             if (auto* o = sky::Instantiate(m_StatItemViewObject, sky::Vec3::zero, sky::Quat::Identity(),
-                                           m_ContentHolder))
+                                           m_ContentHolder.Get()))
                 view = o->GetComponent<StatItemView>();
         if (view) {
             view->SetIcon(def.icon);
@@ -118,11 +118,12 @@ void UpgradeManager::BuildRows() {
 void UpgradeManager::RefreshRows() {
     for (auto& r : m_Records) {
         bool can = CanRaiseStat(*r.stat);
-        if (!r.view) continue;
-        r.view->SetMaxProgress(static_cast<float>(r.stat->values.size()) - 1.0f);
-        r.view->SetProgress(static_cast<float>(StatsManager::GetStat(r.stat->stat)));
-        r.view->SetActivePlus(can);
-        if (r.view->m_RaiseButton) r.view->m_RaiseButton->SetInteractable(can);
-        r.view->SetColorPlus(can ? m_ColorCanRaise : m_ColorCanNotRaise);
+        StatItemView* view = r.view.Get();
+        if (!view) continue;
+        view->SetMaxProgress(static_cast<float>(r.stat->values.size()) - 1.0f);
+        view->SetProgress(static_cast<float>(StatsManager::GetStat(r.stat->stat)));
+        view->SetActivePlus(can);
+        if (view->m_RaiseButton) view->m_RaiseButton->SetInteractable(can);
+        view->SetColorPlus(can ? m_ColorCanRaise : m_ColorCanNotRaise);
     }
 }

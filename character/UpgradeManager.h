@@ -6,6 +6,7 @@
 #include "character/StatsManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 #include <memory>
 #include <string>
@@ -42,19 +43,19 @@ public:
 
 class StatGroupButton : public sky::Component {
 public:
-    sky::Image* m_Icon = nullptr;
-    sky::Button* m_Button = nullptr;
-    sky::Image* m_Background = nullptr;
+    sky::Ref<sky::Image> m_Icon;
+    sky::Ref<sky::Button> m_Button;
+    sky::Ref<sky::Image> m_Background;
     void SetIcon(const std::string& icon);
 };
 
 class StatItemView : public sky::Component {
 public:
-    sky::Image* m_Icon = nullptr;
-    sky::Slider* m_ProgressBar = nullptr;
-    sky::Text* m_NameLabel = nullptr;
-    sky::SceneObject* m_PlusBackground = nullptr;
-    sky::Button* m_RaiseButton = nullptr;
+    sky::Ref<sky::Image> m_Icon;
+    sky::Ref<sky::Slider> m_ProgressBar;
+    sky::Ref<sky::Text> m_NameLabel;
+    sky::Ref<sky::SceneObject> m_PlusBackground;
+    sky::Ref<sky::Button> m_RaiseButton;
     void SetIcon(const std::string& icon);
     void SetName(const std::string& name);
     void SetColorPlus(const sky::Color& color);
@@ -70,14 +71,15 @@ public:
     std::vector<std::shared_ptr<UpgradeGroup>> m_StatGroups;
     std::shared_ptr<StatIconList> m_StatDefenition = std::make_shared<StatIconList>();
     std::shared_ptr<UpgradeList> m_StatList = std::make_shared<UpgradeList>();
-    TabViewController* m_TabController = nullptr;
+    sky::Ref<TabViewController> m_TabController;
     std::string m_StatGroupButtonObject; // templates
     std::string m_StatItemViewObject;
-    sky::SceneObject* m_TabButtonHolder = nullptr;
-    sky::SceneObject* m_ContentHolder = nullptr;
+    sky::Ref<sky::SceneObject> m_TabButtonHolder;
+    sky::Ref<sky::SceneObject> m_ContentHolder;
 
+    // A row: its view (made from a template, so it may be destroyed first) and its entry of `m_StatList`.
     struct Record {
-        StatItemView* view;
+        sky::Ref<StatItemView> view;
         StatsMas* stat;
     };
     const std::vector<Record>& Records() const { return m_Records; }
@@ -93,7 +95,7 @@ private:
     void BuildRows();
     void RefreshRows();
 
-    PlayerInteractionsManager* m_PlayerInteractionsManager = nullptr;
+    sky::Ref<PlayerInteractionsManager> m_PlayerInteractionsManager;
     std::vector<Record> m_Records;
     int m_CurrentGroup = 0;
 };

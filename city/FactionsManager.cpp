@@ -10,21 +10,14 @@
 #include <cmath>
 #include <stdexcept>
 
-FactionsManager* FactionsManager::s_instance = nullptr;
-
 FactionsManager::FactionsManager() = default;
 
-FactionsManager::~FactionsManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
-
 FactionsManager& FactionsManager::Instance() {
-    if (!s_instance) throw std::runtime_error("FactionsManager is not initialized");
-    return *s_instance;
+    return s_instance.Require("FactionsManager is not initialized");
 }
 
 void FactionsManager::Awake() {
-    s_instance = this;
+    s_instance.Set(this);
     // The tables start from their defaults each time the asset is taken up.
     m_RelationManager->LoadDefaultPlayerRelationValues();
     m_RelationManager->LoadDefaultNPCRelationValues();
@@ -35,6 +28,11 @@ void FactionsManager::Awake() {
 
 void FactionsManager::FixedUpdate() {
     slowUpdateProc->ProceedOnFixedUpdate();
+}
+
+Relations FactionsManager::RelationsOrNeutral(Faction entityFaction, Faction targetFaction) {
+    FactionsManager* live = Find();
+    return live ? live->GetRelations(entityFaction, targetFaction) : Relations::Neutral;
 }
 
 Relations FactionsManager::GetRelations(Faction a, Faction b) {

@@ -3,6 +3,7 @@
 // rewards raise it) and the wanted level that the standing with the police is.
 
 #include "city/RelationManager.h"
+#include "foundation/SceneInstance.h"
 #include "foundation/SlowUpdateProc.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -21,10 +22,9 @@ public:
     static constexpr float PoliceRelationWarmingValue = 0.5f;
 
     FactionsManager();
-    ~FactionsManager() override;
     // Throws "FactionsManager is not initialized" while none is registered.
     static FactionsManager& Instance();
-    static FactionsManager* Find() { return s_instance; }
+    static FactionsManager* Find() { return s_instance.Get(); }
 
     // Shared tables (the HUD reads the same live records).
     std::shared_ptr<RelationManager> m_RelationManager = std::make_shared<RelationManager>();
@@ -32,9 +32,12 @@ public:
     std::function<void()> m_RelationChangeEvent;
 
     void Awake() override;
+    void OnDestroy() override { s_instance.Unregister(this); }
     void FixedUpdate() override;
 
     Relations GetRelations(Faction entityFaction, Faction targetFaction);
+    // GetRelations of the registered manager; Neutral while none is registered.
+    static Relations RelationsOrNeutral(Faction entityFaction, Faction targetFaction);
     Relations GetPlayerRelations(Faction faction);
     Relations GetNPCRelations(Faction first, Faction second);
     float GetPlayerRelationsValue(Faction faction);
@@ -57,7 +60,7 @@ private:
     void SlowUpdate();
     template <class Fn> void ForEachFriendOf(Faction root, Fn&& fn);
 
-    static FactionsManager* s_instance;
+    static inline SceneInstance<FactionsManager> s_instance;
     std::vector<sky::Ref<HitEntity>> victimsList;
     std::unique_ptr<SlowUpdateProc> slowUpdateProc;
     float lastCrimeTime = 0.0f;

@@ -6,41 +6,16 @@
 #include "platform/core/Time.h"
 #include "platform/graphics/ParticleSystem.h"
 
-BloodHitEffect* BloodHitEffect::s_instance = nullptr;
-SparksHitEffect* SparksHitEffect::s_instance = nullptr;
-BloodSFX* BloodSFX::s_instance = nullptr;
-SparksSFX* SparksSFX::s_instance = nullptr;
-RTSProjector* RTSProjector::s_instance = nullptr;
-
-template <class T> static void Unregister(T*& slot, T* self) {
-    if (slot == self) slot = nullptr;
-}
-
-BloodHitEffect::~BloodHitEffect() {
-    Unregister(s_instance, this);
-}
-SparksHitEffect::~SparksHitEffect() {
-    Unregister(s_instance, this);
-}
-BloodSFX::~BloodSFX() {
-    Unregister(s_instance, this);
-}
-SparksSFX::~SparksSFX() {
-    Unregister(s_instance, this);
-}
-RTSProjector::~RTSProjector() {
-    Unregister(s_instance, this);
-}
-
 void BaseHitEffect::Emit(const sky::Vector3& pos) {
     transform().SetPosition(pos);
-    for (auto* ps : m_Particles)
+    for (auto& ps : m_Particles)
         if (ps) ps->Emit(countEmit);
 }
 
 void BloodSFX::Awake() {
-    emmiters = sceneObject()->GetComponentsInChildren<sky::ParticleSystem>(true);
-    s_instance = this;
+    const auto found = sceneObject()->GetComponentsInChildren<sky::ParticleSystem>(true);
+    emmiters.assign(found.begin(), found.end());
+    s_instance.Set(this);
 }
 
 void BloodSFX::Emit(const sky::Vector3& pos) {
@@ -53,23 +28,24 @@ void BloodSFX::Emit(const sky::Vector3& pos) {
             pool.ReturnToPoolWithDelay(o, DestructPrefabTime);
         return;
     }
-    for (auto* ps : emmiters)
-        ps->Emit(1);
+    for (auto& ps : emmiters)
+        if (ps) ps->Emit(1);
 }
 
 void SparksSFX::Awake() {
-    emmiters = sceneObject()->GetComponentsInChildren<sky::ParticleSystem>(true);
-    s_instance = this;
+    const auto found = sceneObject()->GetComponentsInChildren<sky::ParticleSystem>(true);
+    emmiters.assign(found.begin(), found.end());
+    s_instance.Set(this);
 }
 
 void SparksSFX::Emit(const sky::Vector3& pos) {
     transform().SetPosition(pos);
-    for (auto* ps : emmiters)
-        ps->Emit(1);
+    for (auto& ps : emmiters)
+        if (ps) ps->Emit(1);
 }
 
 void RTSProjector::Awake() {
-    s_instance = this;
+    s_instance.Set(this);
 }
 
 void RTSProjector::Update() {

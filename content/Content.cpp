@@ -17,9 +17,7 @@ int AddRegistration(std::function<void()> fn) {
 }
 
 void RegisterAll() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // Every call registers again, so authored content replaces whatever a test registered under its names.
     for (auto& fn : Registrations())
         fn();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Authored content registers its scenes and templates through CONTENT_REGISTER in its own file;
-// RegisterAll runs every registration once.
+// RegisterAll runs every registration (again on each call, replacing what was registered under the same
+// names since).
 
 #include <functional>
 

@@ -27,8 +27,8 @@ void ControlsPanelManager::Awake() {
     instance.Set(this);
     SetUpPanels();
     ControlPanel* first = GetControlPanel(PanelManager());
-    if (auto* switcher = PanelManager(); switcher && !switcher->currentPanel)
-        switcher->currentPanel = switcher->FirstOpen;
+    if (auto* switcher = PanelManager(); switcher && !switcher->_currentPanelAnimator)
+        switcher->_currentPanelAnimator = switcher->FirstOpen;
     m_activePanel = first;
     first->OnOpen();
 }

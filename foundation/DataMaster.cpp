@@ -74,11 +74,13 @@ sky::Routine DataMaster::RequestServerTime(std::function<void(const DateTime&)> 
     co_await sky::Wait::Until([pending = reply.get()] { return pending->has_value(); });
 
     const sky::HttpResponse& r = **reply;
-    if (!r.ok) {
+    // An error status still carries the server's reply object when it has one; only a failure without a
+    // readable reply ends here.
+    auto record = r.status != 0 ? RequestPrototype::Parse(r.body) : std::nullopt;
+    if (!r.ok && !record) {
         sky::Log::Warning("DataMaster: time request failed: " + r.error);
         co_return;
     }
-    auto record = RequestPrototype::Parse(r.body);
     std::optional<DateTime> time;
     if (record) time = UnixTimeStampToDateTime(static_cast<double>(record->message));
     if (!time) {

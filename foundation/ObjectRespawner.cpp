@@ -5,6 +5,7 @@
 #include "city/BaseNPC.h"
 #include "city/SmartHumanoidController.h"
 #include "foundation/PoolManager.h"
+#include "foundation/TemplatePrototype.h"
 #include "items/CollectionPickup.h"
 #include "items/PickUp.h"
 #include "items/PickUpManager.h"
@@ -14,8 +15,7 @@
 
 namespace {
 bool TemplateHasCollectible(const std::string& name) {
-    sky::Template* t = sky::Engine::Get().FindTemplate(name);
-    sky::SceneObject* proto = t ? t->Prototype() : nullptr;
+    sky::SceneObject* proto = TemplatePrototype(name);
     return proto && proto->GetComponentInChildren<CollectionPickup>(true);
 }
 } // namespace

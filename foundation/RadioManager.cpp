@@ -42,7 +42,7 @@ void RadioManager::EnableStation() {
     RadioStation& station = Current();
     if (auto* logo = RadioLogoImage.Get()) logo->sprite = station.LogoSprite;
     if (auto* text = RadioNameText.Get()) text->text = station.Name;
-    InGameLogManager::Instance().RegisterNewMessage(MessageType::RadioName, station.Name);
+    InGameLogManager::TryRegisterNewMessage(MessageType::RadioName, station.Name);
 
     const int clipCount = static_cast<int>(station.AudioClips.size());
     if (clipCount == 0) {

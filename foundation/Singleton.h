@@ -1,6 +1,7 @@
 #pragma once
 // Persistent singleton base: the first T found or made is kept across scene loads; later copies destroy
-// themselves. Once a registered T was destroyed (the app is quitting) `Instance` answers nothing.
+// themselves. Once a registered T was destroyed (the app is quitting) `Instance` answers nothing for the
+// rest of that engine's life; a new engine starts afresh.
 
 #include "foundation/DuplicateGuard.h"
 #include "platform/core/Component.h"
@@ -9,15 +10,28 @@
 
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 // The last "::"-separated part of a type's name ("Game::Foo" gives "Foo").
 std::string SingletonTypeName(const std::type_info& type);
 
+// The singleton types whose registered instance has ended, kept by the engine they ended in.
+class SingletonEnds : public sky::EngineSystem {
+public:
+    static void Mark(const std::type_info& type);
+    // True also when no engine runs: there is nothing to make an instance in.
+    static bool Ended(const std::type_info& type);
+
+private:
+    std::vector<std::type_index> ended;
+};
+
 template <class T> class Singleton : public sky::Component {
 public:
     static T* Instance() {
-        if (applicationIsQuitting) return nullptr;
+        if (SingletonEnds::Ended(typeid(T))) return nullptr;
         std::lock_guard lock(_lock);
         if (!_instance) {
             if (T* found = sky::FindObjectOfType<T>()) {
@@ -53,11 +67,10 @@ public:
     // Only the registered instance's end means the app is quitting; a discarded copy's does not.
     void OnDestroy() override {
         StopAllRoutines();
-        if (_instance.Get() == this) applicationIsQuitting = true;
+        if (_instance.Get() == this) SingletonEnds::Mark(typeid(T));
     }
 
 protected:
     static inline sky::Ref<T> _instance;
     static inline std::mutex _lock;
-    static inline bool applicationIsQuitting = false;
 };

@@ -2,11 +2,19 @@
 
 #include "foundation/BaseProfile.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 
 namespace {
+// The settings belong to the engine that runs (they end with it, so its volume listeners do too); outside
+// any engine one process-wide copy serves.
+struct SoundSettingsSlot final : sky::EngineSystem {
+    std::unique_ptr<SoundManager> manager;
+};
+
 std::unique_ptr<SoundManager>& Slot() {
-    static std::unique_ptr<SoundManager> slot;
-    return slot;
+    if (auto* engine = sky::Engine::Current()) return engine->System<SoundSettingsSlot>().manager;
+    static std::unique_ptr<SoundManager> outside;
+    return outside;
 }
 
 void Announce(SoundManager::ValueChanged& event, bool muted, float value) {

@@ -15,8 +15,8 @@ class TabViewController : public sky::Component {
 public:
     int m_CurrentTab = 0;
     struct Tab {
-        sky::Image* image;
-        sky::SceneObject* node;
+        sky::Ref<sky::Image> image;
+        sky::Ref<sky::SceneObject> node;
         bool observed;
     };
     std::vector<Tab> tabs;

@@ -6,11 +6,9 @@
 
 namespace {
 
-// The dialog of the menu scene; without one the menu cannot ask, so it says so and does nothing.
-UniversalYesNoPanel* Dialog() {
-    auto* dialog = UniversalYesNoPanel::Instance();
-    if (!dialog) sky::Log::Error("UIMenu: no confirmation dialog in the scene");
-    return dialog;
+// Without a dialog the menu cannot ask, so it says so and does nothing.
+Game::UI::UniversalYesNoPanel* Dialog() {
+    return Game::UI::UniversalYesNoPanel::InstanceFor("UIMenu");
 }
 
 } // namespace

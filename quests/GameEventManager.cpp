@@ -6,19 +6,10 @@
 
 #include <stdexcept>
 
-GameEventManager* GameEventManager::s_instance = nullptr;
-
-GameEventManager::GameEventManager() : m_event(std::make_unique<GameEvent>()) {
-    if (!s_instance) s_instance = this;
-}
-
-GameEventManager::~GameEventManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
+GameEventManager::GameEventManager() : m_event(std::make_unique<GameEvent>()) {}
 
 GameEventManager& GameEventManager::Instance() {
-    if (!s_instance) throw std::runtime_error("GameEventManager is not initialized");
-    return *s_instance;
+    return s_instance.Require("GameEventManager is not initialized");
 }
 
 namespace {

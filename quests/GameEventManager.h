@@ -2,6 +2,7 @@
 // Owner of the game-event bus: forwards each event at once to the current task of every active quest and
 // to every active achievement.
 
+#include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
 #include "quests/IEvent.h"
 
@@ -33,10 +34,12 @@ public:
     };
 
     GameEventManager();
-    ~GameEventManager() override;
     // Throws "GameEventManager is not initialized" while none is registered.
     static GameEventManager& Instance();
-    static GameEventManager* Find() { return s_instance; }
+    static GameEventManager* Find() { return s_instance.Get(); }
+
+    void Awake() override { s_instance.Register(this); }
+    void OnDestroy() override { s_instance.Unregister(this); }
 
     IEvent& Event() { return *m_event; }
 
@@ -45,6 +48,6 @@ public:
     std::vector<Achievement*> activeAchievements;
 
 private:
-    static GameEventManager* s_instance;
+    static inline SceneInstance<GameEventManager> s_instance;
     std::unique_ptr<GameEvent> m_event;
 };

@@ -1,11 +1,15 @@
 #include "vehicles/DrivableVehicle.h"
 
-#include "platform/core/Engine.h"
+#include "foundation/TemplatePrototype.h"
 #include "vehicles/VehicleSpecific.h"
+#include "vehicles/VehicleStatus.h"
 
 const VehicleSpecific* DrivableVehicle::VehicleSpecificModel() const {
     if (VehicleSpecificPrefab.empty()) return nullptr;
-    sky::Template* t = sky::Engine::Get().FindTemplate(VehicleSpecificPrefab);
-    sky::SceneObject* prototype = t ? t->Prototype() : nullptr;
-    return prototype ? prototype->GetComponent<VehicleSpecific>() : nullptr;
+    return TemplateComponent<VehicleSpecific>(VehicleSpecificPrefab);
+}
+
+VehicleStatus* DrivableVehicle::GetVehicleStatus() {
+    if (!vehicleStatus) vehicleStatus = GetComponentInChildren<VehicleStatus>(true);
+    return vehicleStatus.Get();
 }

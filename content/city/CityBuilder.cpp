@@ -3,6 +3,7 @@
 #include "character/HitEntity.h"
 #include "city/BaseNPC.h"
 #include "city/SmartHumanoidController.h"
+#include "city/TrafficManager.h"
 #include "content/Content.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
@@ -12,6 +13,7 @@
 #include "items/CollectionPickup.h"
 #include "items/PickUpManager.h"
 #include "platform/core/Engine.h"
+#include "platform/navigation/NavigationSurface.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "quests/CollectionPickUpsManager.h"
@@ -102,10 +104,18 @@ void AddLake(SceneObject* city) {
     const float floor = -7.0f;
     SceneObject* lake = SceneObject::Create("Lake", city);
     StaticBox("LakeBed", lake, c + Vector3(0, floor - 1, 0), {inner, 2, inner}, "Terrain");
+    // The volume's origin lies at the surface: the water sensors read the surface height there.
     const float depth = Plan::WaterSurface - floor;
     SceneObject* water =
-        StaticBox("Water", lake, c + Vector3(0, floor + depth / 2, 0), {inner, depth, inner}, "Water");
-    water->GetComponent<sky::BoxCollider>()->SetTrigger(true);
+        StaticBox("Water", lake, c + Vector3(0, Plan::WaterSurface, 0), {inner, depth, inner}, "Water");
+    auto* volume = water->GetComponent<sky::BoxCollider>();
+    volume->SetCenter({0, -depth / 2, 0});
+    volume->SetTrigger(true);
+    // The lake bed is "Water" on the navigation mesh, down to a metre under it.
+    auto* area = water->AddComponent<sky::NavigationAreaVolume>();
+    area->center = {0, -depth / 2 - 0.5f, 0};
+    area->size = {inner, depth + 1, inner};
+    area->area = sky::Navigation::GetAreaFromName("Water");
 }
 
 // ---------------------------------------------------------------- blocks
@@ -208,14 +218,17 @@ CONTENT_REGISTER {
                                   [](SceneObject& o) { o.AddComponent<SimpleHumanoidController>(); });
     sky::Engine::RegisterTemplate(CityTemplates::SmartController,
                                   [](SceneObject& o) { o.AddComponent<SmartHumanoidController>(); });
-    sky::Engine::RegisterTemplate(CityTemplates::Guard, [](SceneObject& o) {
-        auto* npc = o.AddComponent<BaseNPC>();
-        npc->Controllers = {{BaseNPC::NPCControllerType::Simple, CityTemplates::SimpleController},
-                            {BaseNPC::NPCControllerType::Smart, CityTemplates::SmartController}};
-        SceneObject* body = SceneObject::Create("Body", &o);
-        body->SetLayer(Layer("Character"));
-        body->AddComponent<HitEntity>()->Faction = Faction::Gang;
-    });
+    sky::Engine::RegisterTemplate(CityTemplates::Guard,
+                                  [](SceneObject& o) { BuildCityNpc(o, Faction::Gang); });
+}
+
+void BuildCityNpc(SceneObject& o, Faction faction) {
+    auto* npc = o.AddComponent<BaseNPC>();
+    npc->Controllers = {{BaseNPC::NPCControllerType::Simple, CityTemplates::SimpleController},
+                        {BaseNPC::NPCControllerType::Smart, CityTemplates::SmartController}};
+    SceneObject* body = SceneObject::Create("Body", &o);
+    body->SetLayer(Layer("Character"));
+    body->AddComponent<HitEntity>()->Faction = faction;
 }
 
 SceneObject* BuildCity(SceneObject* root) {
@@ -235,12 +248,25 @@ SceneObject* BuildCity(SceneObject* root) {
         for (int iz = 0; iz < Plan::BlocksPerSide; ++iz)
             if (!IsLake(ix, iz)) AddBlock(blocks, ix, iz);
     AddRespawners(root);
+    AddTraffic(root);
 
     // The stash starts after the build, so the list is complete by then.
     auto* stash = SceneObject::Create("StashManager", root)->AddComponent<StashManager>();
     stash->RootCity = root;
     stash->UpdateObjects();
     return root;
+}
+
+sky::NavigationBakeSettings CityNavigationSettings() {
+    sky::NavigationBakeSettings s;
+    s.agentRadius = 0.5f;
+    s.agentHeight = 2.0f;
+    s.agentClimb = 0.4f;
+    s.agentSlope = 45.0f;
+    s.cellSize = 0.3f;
+    s.cellHeight = 0.2f;
+    s.tileSize = 64;
+    return s;
 }
 
 CityCounts CountCity() {
@@ -254,6 +280,13 @@ CityCounts CountCity() {
     if (StashManager* stash = StashManager::Instance()) {
         counts.stashedObjects = stash->ManagedObjectsCount();
         counts.liveStashedObjects = stash->LiveObjectsCount();
+    }
+    if (TrafficManager* traffic = TrafficManager::Find()) {
+        for (const auto& [sector, points] : traffic->sectorToRoadPoints)
+            counts.roadPoints += static_cast<int>(points.size());
+        for (const auto& [sector, points] : traffic->sectorToSidewalkPoints)
+            counts.sidewalkPoints += static_cast<int>(points.size());
+        counts.pedestrianMixSectors = static_cast<int>(traffic->sectorToPedestrianDestribution.size());
     }
     return counts;
 }

@@ -4,11 +4,17 @@
 // stream it around the camera. Later layers (lanes, sidewalks, garages, metro stations) hang off the
 // same plan.
 
+#include "city/Faction.h"
 #include "platform/core/Math.h"
+#include "platform/navigation/NavigationWorld.h"
+
+#include <memory>
 
 namespace sky {
 class SceneObject;
 }
+class RoadMap;
+class TrafficManager;
 
 namespace content {
 
@@ -37,16 +43,44 @@ inline constexpr const char* Collectible[3] = {"City.Collectible.Velmora", "City
                                                "City.Collectible.Quorlet"};
 } // namespace CityTemplates
 
+// Fills a city NPC template: the NPC shell with its quiet and combat controllers, and a body of `faction`.
+void BuildCityNpc(sky::SceneObject& o, Faction faction);
+
+// The city's lane graphs: the authored node containers and the road map assets the build bakes from them.
+namespace CityRoadMaps {
+inline constexpr const char* VehicleNodes = "VehicleNodes";
+inline constexpr const char* PedestrianNodes = "PedestrianNodes";
+inline constexpr const char* Vehicles = "RoadMap/Vehicles";
+inline constexpr const char* Pedestrians = "RoadMap/Pedestrians";
+} // namespace CityRoadMaps
+
+// Authors the node graphs of the roads and sidewalks under `parent`, one container each; the road baker
+// program turns them into the two road maps.
+void BuildRoadNodes(sky::SceneObject* parent);
+// A baked road map of the city (the sidewalks' or the roads'), loaded once; null (logged) when missing.
+std::shared_ptr<const RoadMap> CityRoadMap(bool pedestrian);
+// The city's traffic manager under `city`: the two maps, the lane settings, the pedestrian weight markers
+// and the traffic cars' drivers.
+TrafficManager* AddTraffic(sky::SceneObject* city);
+
 // Builds the city under `root` (a new root object when null) and returns the city's root. Makes the
 // sector grid, the stash, the pick-up and collectible managers, and a pool manager unless one is
-// registered. The main camera may come before or after; the sectors follow it from their first update.
+// registered, and the traffic manager. The main camera may come before or after; the sectors follow it from
+// their first update.
 sky::SceneObject* BuildCity(sky::SceneObject* root = nullptr);
+
+// How the game scene bakes the city's navigation mesh (a walker of the city's people, cells coarse enough
+// for a bake of the whole city in a few seconds).
+sky::NavigationBakeSettings CityNavigationSettings();
 
 // What `skyline run` reports about the streamed city; zeros while no city is loaded.
 struct CityCounts {
     int activeSectors = 0;      // active block(s) plus the viewer's sector, as the sector grid lists them
     int stashedObjects = 0;     // city objects the stash manages
     int liveStashedObjects = 0; // of those, switched on now
+    int roadPoints = 0;         // points of the road and sidewalk maps the traffic manager has indexed
+    int sidewalkPoints = 0;
+    int pedestrianMixSectors = 0; // sectors with a pedestrian mix
 };
 CityCounts CountCity();
 

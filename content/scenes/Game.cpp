@@ -1,16 +1,23 @@
 // The game scene. The city, the hero and the managers join it as their subsystems land.
 
 #include "content/Content.h"
+#include "content/ads/AdsContent.h"
+#include "content/camera/CameraRig.h"
+#include "content/character/DeathScreen.h"
 #include "content/city/CityBuilder.h"
+#include "content/combat/Weapons.h"
 #include "content/controls/ControlsLayout.h"
+#include "content/game/GameServices.h"
+#include "content/quests/QuestInterface.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
-#include "controls/InputManager.h"
-#include "controls/ThirdPersonInput.h"
+#include "content/ui/GameInterface.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/MenuPanelManager.h"
+#include "frontend/UIGame.h"
 #include "platform/core/Engine.h"
-#include "platform/graphics/Camera.h"
+#include "platform/navigation/NavigationSurface.h"
 
 CONTENT_REGISTER {
     sky::Engine::RegisterScene("Game", [] {
@@ -22,25 +29,34 @@ CONTENT_REGISTER {
         waiting->AddComponent<WaitingPanelController>()->PanelWaiting =
             content::Panel("PanelWaiting", waiting, false);
         content::AddGameSound(root);
+        content::AddGameServices(root);
+        content::AddAdsPrefab();
+        content::AddRewardedHelp(root);
+        // Where the hero enters the city, on the central crossing; the camera follows this point until the
+        // player manager hands it a hero.
+        auto* heroStart = sky::SceneObject::Create("HeroStart", root);
         root->SetActive(true);
 
-        // The camera the sector grid streams the city around, with the input slots it reads.
-        auto* camera = content::InactiveRoot("GameCamera");
-        camera->SetTag("MainCamera");
-        camera->transform().SetPosition({0, 40, -60});
-        camera->transform().SetRotation(sky::Quat::Euler(30, 0, 0));
-        camera->AddComponent<sky::Camera>();
-        auto* input = sky::SceneObject::Create("CameraInput", camera);
-        input->AddComponent<InputManager>();
-        input->AddComponent<ThirdPersonInput>();
-        camera->SetActive(true);
+        // The camera rig; the sector grid streams the city around its camera.
+        content::BuildCameraRig(heroStart);
 
         content::BuildCity();
+        // The navigation mesh of the city, baked as the scene starts.
+        sky::SceneObject::Create("Navigation")->AddComponent<sky::NavigationSurface>()->settings =
+            content::CityNavigationSettings();
 
-        // The on-screen controls live at "UI/Canvas/Game".
+        // The on-screen controls live at "UI/Canvas/Game"; the interface root's panels lie above them.
         auto* ui = content::InactiveRoot("UI");
-        auto* gameCanvas = sky::RectTransform::Create("Game", content::Canvas(ui))->sceneObject();
+        auto* uiCanvas = content::Canvas(ui);
+        auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
         content::BuildControls(gameCanvas);
+        content::AddCombat(gameCanvas);
+        Game::UI::UIGame* interface = content::BuildGameInterface(uiCanvas);
+        content::AddDeathScreen(root, interface->PanelManager.Get());
+        content::BuildQuestInterface(interface);
+        content::AddFreeMoneyButton(interface->PanelManager->FirstOpen.Get());
+        // The banner strip takes the bottom of the screen from the interface root's panels.
+        content::AddBannerStrip(uiCanvas, interface->sceneObject());
         ui->SetActive(true);
     });
 }

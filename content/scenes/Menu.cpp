@@ -1,8 +1,10 @@
 // The main menu: its panels, the confirmation dialog and the new-game loader.
 
 #include "content/Content.h"
+#include "content/ads/AdsContent.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
+#include "content/ui/GameInterface.h"
 #include "foundation/AsyncSceneLoader.h"
 #include "foundation/GifAnimator.h"
 #include "foundation/LoadSceneController.h"
@@ -10,11 +12,12 @@
 #include "frontend/MenuPanelManager.h"
 #include "frontend/MenuPreSetter.h"
 #include "frontend/UIMenu.h"
-#include "frontend/UniversalYesNoPanel.h"
 #include "platform/core/Engine.h"
 
 CONTENT_REGISTER {
     sky::Engine::RegisterScene("Menu", [] {
+        // The ads controller starts with the first scene that carries it and stays.
+        content::AddAdsPrefab();
         auto* root = content::InactiveRoot("Menu");
         auto* canvas = content::Canvas(root);
 
@@ -47,16 +50,7 @@ CONTENT_REGISTER {
         newGame->SceneToLoad = Constants::Scenes::Game;
         newGame->Loader = loader;
 
-        auto* dialogObject = content::Panel("UniversalYesNoPanel", canvas);
-        auto* dialog = dialogObject->AddComponent<UniversalYesNoPanel>();
-        auto* dialogContent = content::Panel("Content", dialogObject, false);
-        auto* header = content::Panel("HeaderContent", dialogContent);
-        dialog->Content = dialogContent;
-        dialog->HeaderContent = header;
-        dialog->HeaderText = content::Label("HeaderText", header, "");
-        dialog->MessageText = content::Label("MessageText", dialogContent, "");
-        content::BoundButton("YesButton", dialogContent, "YES", dialogObject, "YesClick");
-        content::BoundButton("NoButton", dialogContent, "NO", dialogObject, "NoClick");
+        content::BuildConfirmationDialog(canvas);
 
         auto* menuObject = sky::SceneObject::Create("UIMenu", root);
         auto* menu = menuObject->AddComponent<UIMenu>();

@@ -11,6 +11,9 @@
 #ifndef SKYLINE_CONTENT_DIR
 #define SKYLINE_CONTENT_DIR "content/data"
 #endif
+#ifndef SKYLINE_BAKED_DIR
+#define SKYLINE_BAKED_DIR ""
+#endif
 
 namespace sky {
 
@@ -44,15 +47,18 @@ std::optional<std::string> Assets::LoadText(const std::string& name) {
         if (it != Overrides().end()) return it->second;
     }
     if (!SafeName(name)) return std::nullopt;
-    for (const char* ext : {"", ".txt", ".json"}) {
-        std::filesystem::path p = std::filesystem::path(Root()) / (name + ext);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(p, ec)) continue;
-        std::ifstream in(p, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+    for (const std::string* root : {&Root(), &BakedRoot()}) {
+        if (root->empty()) continue;
+        for (const char* ext : {"", ".txt", ".json"}) {
+            std::filesystem::path p = std::filesystem::path(*root) / (name + ext);
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(p, ec)) continue;
+            std::ifstream in(p, std::ios::binary);
+            if (!in) continue;
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            return ss.str();
+        }
     }
     return std::nullopt;
 }
@@ -64,6 +70,11 @@ void Assets::SetRoot(std::string folder) {
 
 const std::string& Assets::Root() {
     return RootRef();
+}
+
+const std::string& Assets::BakedRoot() {
+    static const std::string root = SKYLINE_BAKED_DIR;
+    return root;
 }
 
 void Assets::SetText(const std::string& name, std::string text) {
@@ -79,14 +90,17 @@ void Assets::ClearTexts() {
 std::vector<std::string> Assets::List(const std::string& folder) {
     std::vector<std::string> out;
     if (!folder.empty() && !SafeName(folder)) return out;
-    std::filesystem::path dir = std::filesystem::path(Root()) / folder;
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        if (!e.is_regular_file()) continue;
-        auto stem = e.path().stem().string();
-        out.push_back(folder.empty() ? stem : folder + "/" + stem);
+    for (const std::string* root : {&Root(), &BakedRoot()}) {
+        if (root->empty()) continue;
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(*root) / folder, ec)) {
+            if (!e.is_regular_file()) continue;
+            auto stem = e.path().stem().string();
+            out.push_back(folder.empty() ? stem : folder + "/" + stem);
+        }
     }
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

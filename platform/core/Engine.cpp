@@ -78,13 +78,19 @@ Engine::~Engine() {
     for (auto& r : m_routines)
         if (r->handle) r->handle.destroy();
     m_routines.clear();
-    // Destroy objects while the engine is still reachable from their hooks.
-    std::vector<SceneObject*> roots;
-    for (auto& o : m_objects)
-        if (!o->m_parent) roots.push_back(o.get());
-    for (auto* r : roots)
-        MarkDestroying(r);
-    ProcessDestroys(true);
+    // Every object goes through its destroy hook, those kept across loads too, while the engine is still
+    // reachable from the hooks; so no manager's static registration outlives its engine. Hooks may destroy
+    // or make objects, hence the rounds.
+    for (int round = 0; round < 4 && !m_objects.empty(); ++round) {
+        std::vector<std::pair<SceneObject*, std::weak_ptr<ObjectLife>>> roots;
+        for (auto& o : m_objects)
+            if (!o->m_parent) roots.emplace_back(o.get(), o->life());
+        for (auto& [root, life] : roots)
+            if (IsAlive(life)) MarkDestroying(root);
+        for (auto& [root, life] : roots)
+            if (IsAlive(life)) DestroyNow(root);
+        ProcessDestroys(true);
+    }
     m_objects.clear();
     m_templates.clear();
     m_systems.clear();
@@ -989,12 +995,15 @@ void Engine::DoLoad(const std::string& nameRef, LoadSceneMode mode) {
     }
     int saved = m_buildingScene;
     m_buildingScene = scene.handle;
+    std::optional<std::string> buildError;
     try {
         reg->second();
     } catch (const std::exception& e) {
         Log::Exception(e.what());
+        buildError = e.what();
     }
     m_buildingScene = saved;
+    if (buildError) sceneBuildFailed.Invoke(scene, *buildError);
     sceneLoaded.Invoke(scene, mode);
 }
 

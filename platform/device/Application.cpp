@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -17,6 +18,8 @@ struct DeviceState {
     bool paused = false;
     bool quitRequested = false;
     std::vector<std::string> urls;
+    int breaks = 0;
+    long long blockedMs = 0;
     Event<bool> focusChanged, pauseChanged;
     Event<> quitting;
 };
@@ -49,7 +52,7 @@ RuntimePlatform Application::platform() {
     return D().profile.platform;
 }
 bool Application::isMobilePlatform() {
-    return platform() != RuntimePlatform::LinuxPlayer;
+    return platform() != RuntimePlatform::Linux;
 }
 bool Application::isDevelopmentBuild() {
     return D().profile.developmentBuild;
@@ -99,6 +102,24 @@ void Application::ReturnToForeground() {
 void Application::OpenURL(const std::string& url) {
     D().urls.push_back(url);
     Log::Info("Open URL: " + url);
+}
+
+void Application::Break() {
+    ++D().breaks;
+}
+
+int Application::breakRequests() {
+    return D().breaks;
+}
+
+void Application::BlockMainThread(int milliseconds) {
+    if (milliseconds <= 0) return;
+    D().blockedMs += milliseconds;
+    if (D().profile.realBlocking) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+long long Application::blockedMilliseconds() {
+    return D().blockedMs;
 }
 
 const std::vector<std::string>& Application::openedURLs() {
@@ -164,9 +185,9 @@ bool Device::Override(const std::string& name, const std::string& value) {
     if (name == "os") return p.operatingSystem = value, true;
     if (name == "data-path") return p.persistentDataPath = value, true;
     if (name == "platform") {
-        if (value == "linux") return p.platform = RuntimePlatform::LinuxPlayer, true;
+        if (value == "linux") return p.platform = RuntimePlatform::Linux, true;
         if (value == "android") return p.platform = RuntimePlatform::Android, true;
-        if (value == "ios") return p.platform = RuntimePlatform::IPhonePlayer, true;
+        if (value == "other-phone") return p.platform = RuntimePlatform::OtherPhone, true;
         return false;
     }
     if (name == "network") {
@@ -186,6 +207,8 @@ void Device::Reset() {
     s.paused = false;
     s.quitRequested = false;
     s.urls.clear();
+    s.breaks = 0;
+    s.blockedMs = 0;
 }
 
 } // namespace sky

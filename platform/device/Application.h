@@ -10,7 +10,7 @@
 
 namespace sky {
 
-enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
+enum class RuntimePlatform { Linux, Android, OtherPhone };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Application {
@@ -32,6 +32,14 @@ public:
     static bool SendToBackground();
     // The system brings the app back: resumes and regains focus.
     static void ReturnToForeground();
+    // Asks the development tools to stop at this frame. Headless there are none to stop in: the request
+    // is only counted.
+    static void Break();
+    static int breakRequests();
+    // Holds the calling (main) thread for `milliseconds` of real time; every hold is also added to
+    // `blockedMilliseconds`. Tests turn the real wait off in the device profile.
+    static void BlockMainThread(int milliseconds);
+    static long long blockedMilliseconds();
     // Recorded in `openedURLs`, never opened.
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& openedURLs();
@@ -61,11 +69,12 @@ struct DeviceProfile {
     int apiLevel = 0;
     std::string operatingSystem = "Linux";
     bool supportsImageEffects = true;
-    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    RuntimePlatform platform = RuntimePlatform::Linux;
     bool developmentBuild = false;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::string persistentDataPath; // empty: the default folder
     bool sendToBackgroundSucceeds = true;
+    bool realBlocking = true; // BlockMainThread really waits
 };
 
 class Device {
@@ -75,7 +84,7 @@ public:
     // "platform" (linux, android, ios), "development", "network" (none, carrier, lan), "data-path",
     // "background-ok". False for an unknown name or a value that doesn't parse (nothing changes).
     static bool Override(const std::string& name, const std::string& value);
-    // Back to the machine's values and defaults: focused, not paused, no quit, no links.
+    // Back to the machine's values and defaults: focused, not paused, no quit, no links, no breaks or holds.
     static void Reset();
 };
 

@@ -88,7 +88,7 @@ const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
     return it == m_pointers.end() ? nullptr : it->second.get();
 }
 
-bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+bool EventSystem::IsPointerOverObject(int pointerId) const {
     auto* p = GetPointerData(pointerId);
     return p && p->pointerEnter;
 }
@@ -163,7 +163,7 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         data.pressPosition = data.position;
         data.pointerPressRaycast = data.pointerCurrentRaycast;
 
-        if (GetEventHandler<Selectable>(over) != currentSelectedGameObject()) SetSelectedGameObject(nullptr);
+        if (GetEventHandler<Selectable>(over) != selectedObject()) SetSelectedObject(nullptr);
         if (isTouch && data.pointerEnter.Get() != over) HandleEnterExit(data, over);
 
         SceneObject* newPressed = ExecuteHierarchy<IPointerDownHandler>(

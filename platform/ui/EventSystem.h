@@ -30,15 +30,15 @@ public:
 
     int pixelDragThreshold = 10;
 
-    SceneObject* currentSelectedGameObject() const { return m_selected.Get(); }
-    void SetSelectedGameObject(SceneObject* object) { m_selected.Reset(object); }
+    SceneObject* selectedObject() const { return m_selected.Get(); }
+    void SetSelectedObject(SceneObject* object) { m_selected.Reset(object); }
 
     // Everything hit at a screen point, topmost first; `skip` and its children are left out.
     std::vector<RaycastResult> RaycastAll(const Vector2& screenPoint,
                                           const SceneObject* skip = nullptr) const;
     // The live data of a pointer that is down or hovering, or none once it was released.
     const PointerEventData* GetPointerData(int pointerId) const;
-    bool IsPointerOverGameObject(int pointerId = PointerEventData::MousePointerId) const;
+    bool IsPointerOverObject(int pointerId = PointerEventData::MousePointerId) const;
 
     void BeginFrame() override;
 

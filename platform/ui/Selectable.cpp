@@ -13,7 +13,7 @@ bool Selectable::IsInteractable() const {
 }
 
 void Selectable::Select() {
-    EventSystem::current().SetSelectedGameObject(sceneObject());
+    EventSystem::current().SetSelectedObject(sceneObject());
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

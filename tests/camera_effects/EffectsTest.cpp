@@ -222,13 +222,17 @@ TEST_F(EffectsTest, FallDipsTheCameraByAtMostItsMaximumDistance) {
         fall->ImpactVelocity = c.impactVelocity;
         fall->Play();
         float deepest = 0.0f, highest = 0.0f;
+        bool ran = true; // whether the fall ran in the frame just played (also in the frame it ended)
         Run(2.1f, [&] {
             float dip = mode->pose.y - camera->transform().position().y;
             deepest = std::max(deepest, dip);
             highest = std::min(highest, dip);
-            EXPECT_NEAR(dip, fall->Offset(), 1e-4f);
+            // Once over, the camera is back on the mode's own pose.
+            EXPECT_NEAR(dip, ran ? fall->Offset() : 0.0f, 1e-4f);
+            ran = fall->Playing();
         });
         EXPECT_FALSE(fall->Playing());
+        EXPECT_EQ(camera->transform().position(), mode->pose);
         EXPECT_FLOAT_EQ(fall->DistanceMax, c.distanceMax);
         EXPECT_NEAR(deepest, c.distanceMax, 1e-4f); // the spring pushes past the limit: it saturates
         EXPECT_GE(highest, 0.0f);                   // never lifts the camera

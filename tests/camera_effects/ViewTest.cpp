@@ -2,11 +2,13 @@
 
 #include "camera/PostEffectDrawingCrosshatch.h"
 #include "camera/UnderwaterEffect.h"
+#include "foundation/QualityManager.h"
 #include "platform/device/Application.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/RenderState.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/graphics/Shader.h"
+#include "platform/prefs/Prefs.h"
 
 using namespace sky;
 
@@ -20,6 +22,10 @@ const Color kAir{0.7f, 0.8f, 0.9f, 1.0f};
 class UnderwaterTest : public RigTest {
 protected:
     void SetUp() override {
+        // The High quality's fog: linear from 0 to half its 450 clip plane.
+        Prefs::Use(std::make_unique<MemoryPrefsStore>());
+        QualityManager::StoreQualityLevel(QualityManager::HighQualityLevelIndex);
+        QualityManager::StoreFarClipPlane(QualityManager::HighQualityClipPlane);
         RigTest::SetUp();
         RenderState::SetFog(true);
         RenderState::SetFogColor(kAir);
@@ -36,6 +42,8 @@ protected:
         if (report) view->SetDepth(5.0f);
         engine.Frame(kFrame);
     }
+
+    void TearDown() override { Prefs::Use(nullptr); }
 
     UnderwaterEffect* view = nullptr;
 };
@@ -87,6 +95,29 @@ TEST_F(UnderwaterTest, SwitchesOffOnceRestoringTheFog) {
     Frame(8.0f);
     Frame(-50.0f, false);
     EXPECT_FALSE(view->effectEnabled);
+}
+
+TEST_F(UnderwaterTest, AQualityChosenUnderWaterHoldsOnceOutOfIt) {
+    struct Case {
+        int level, farClip;
+        bool fog;
+        float fogEnd;
+    };
+    for (Case c : {Case{QualityManager::UltraQualityLevelIndex, 650, true, 325.0f},
+                   Case{QualityManager::LowQualityLevelIndex, 180, false, 0.0f}}) {
+        SCOPED_TRACE(c.level);
+        Frame(3.0f);
+        ASSERT_TRUE(view->effectEnabled);
+        QualityManager::SetQuality(c.level, c.farClip, false);
+        Frame(3.0f);
+        EXPECT_FLOAT_EQ(RenderState::fogEndDistance(), 40.0f); // still under water
+        Frame(8.0f);
+        EXPECT_EQ(RenderState::fog(), c.fog);
+        if (c.fog) {
+            EXPECT_FLOAT_EQ(RenderState::fogEndDistance(), c.fogEnd);
+        }
+        EXPECT_EQ(RenderState::fogColor(), kAir);
+    }
 }
 
 TEST_F(UnderwaterTest, DisablingTheViewSwitchesItOff) {

@@ -1,5 +1,7 @@
 #include "ModesFixture.h"
 
+#include "camera/EffectManager.h"
+#include "camera/Effects.h"
 #include "camera/Math.h"
 #include "camera/ThirdPersonCameraMode.h"
 #include "camera/ThirdPersonConfig.h"
@@ -139,6 +141,8 @@ TEST_F(ThirdPersonTest, AutoAimPullsForItsDurationAndReArmsOnRelease) {
     enemy->transform().SetPosition({10, 0, 10});
     aiming->AutoAimTarget = enemy;
     PastActivation();
+    // Without a crosshair the aiming service starts with auto-aim off; the pull is what is tested here.
+    aiming->UseAutoAim = true;
 
     // The pull lasts 0.2 s of frames; a frame more may be needed for the sum of the steps to reach it.
     input->aim = true;
@@ -192,4 +196,57 @@ TEST_F(ThirdPersonTest, HeadPointIsLowerWhileCrouchIsHeld) {
     Frames(1);
     EXPECT_NEAR(mode->GetTargetHeadPos().y, 2.0f + 1.2f, 1e-5f);
     EXPECT_FLOAT_EQ(mode->GetTargetHeadPos().x, 1.0f);
+}
+
+namespace {
+
+// The third-person camera turning behind a walking hero for a few seconds, with or without a looping sprint
+// shake and a fire kick played over the turn; the pose it ends on.
+class TurningRun : public ThirdPersonTest {
+public:
+    void TestBody() override {}
+    std::pair<Vector3, Quaternion> Play(bool withEffects) {
+        SetUp();
+        auto* effects = cameraObject->AddComponent<EffectManager>();
+        auto* shake = effects->Create<SprintShake>();
+        shake->Size = 2.0f;
+        auto* kick = effects->Create<FireKick>();
+        kick->KickTime = 0.1f;
+        kick->KickAngle = 5.0f;
+        kick->Length = 0.6f;
+        PastActivation();
+        input->rotate = {0.4f, 0.05f};
+        input->move = {1.0f, 1.0f};
+        for (int i = 0; i < 200; ++i) {
+            if (withEffects && i == 10) {
+                shake->Loop = true;
+                shake->Play();
+            }
+            if (withEffects && (i == 30 || i == 70)) kick->Play();
+            if (i == 100) shake->Loop = false; // ends by the end of its round
+            hero->transform().SetPosition(hero->transform().position() + Vector3(0.04f, 0.0f, 0.06f));
+            engine.Frame(kStep);
+        }
+        EXPECT_FALSE(shake->Playing());
+        EXPECT_FALSE(kick->Playing());
+        auto pose = std::make_pair(camera->transform().position(), camera->transform().rotation());
+        TearDown();
+        return pose;
+    }
+};
+
+} // namespace
+
+TEST(ThirdPersonEffectsTest, ShakeAndKickOverATurningCameraLeaveItWhereTheModePutsIt) {
+    std::pair<Vector3, Quaternion> plain, shaken;
+    {
+        TurningRun run;
+        plain = run.Play(false);
+    }
+    {
+        TurningRun run;
+        shaken = run.Play(true);
+    }
+    EXPECT_LT(Vec3::Distance(plain.first, shaken.first), 1e-4f);
+    EXPECT_LT(Quat::Angle(plain.second, shaken.second), 1e-3f);
 }

@@ -41,6 +41,22 @@ TEST_F(CharacterStatTest, SetAmountAndSetRefreshWithoutAChangeReaction) {
     EXPECT_EQ(display->draws, 2);
 }
 
+TEST_F(CharacterStatTest, ADestroyedDisplayIsLeftAloneWhileTheStatGoesOn) {
+    CharacterStat s("Health", 100, 100, 25);
+    s.StatDisplay = display;
+    sky::Destroy(display->sceneObject());
+    engine.Frame(0.02f);
+    s.Change(-10);
+    s.SetAmount(-10);
+    s.Set(40);
+    s.Setup(60, 120);
+    s.DoFixedUpdate();
+    s.SlowUpdate();
+    EXPECT_FALSE(s.StatDisplay);
+    EXPECT_EQ(s.Max, 120);
+    EXPECT_NEAR(s.Current, 60.5f, 1e-4f);
+}
+
 TEST_F(CharacterStatTest, SetupTakesAPositiveMaximumAndCapsCurrent) {
     CharacterStat s("Health", 100, 100, 0);
     s.Setup(150, 120);

@@ -360,7 +360,7 @@ TEST_F(ProgressionTest, UpgradeScreenRaisesWhileTablesAndPointsAllow) {
     screenObject->SetActive(true);
 
     ASSERT_EQ(screen->Records().size(), 1u);
-    StatItemView* row = screen->Records()[0].view;
+    StatItemView* row = screen->Records()[0].view.Get();
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->m_PlusBackground->activeSelf()); // no points yet
     EXPECT_FALSE(row->m_RaiseButton->interactable());

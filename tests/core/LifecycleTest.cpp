@@ -355,4 +355,40 @@ TEST_F(LifecycleTest, ImmediateDestructionDuringAPhaseSkipsNoOneElse) {
     EXPECT_EQ(Updates(), (std::vector<std::string>{"destroyer", "after"}));
 }
 
+TEST(EngineTeardownTest, EveryObjectsDestroyHookRunsWhenItsEngineGoes) {
+    // A hook that destroys another object and makes a new one while the engine goes.
+    struct Parting : Component {
+        Ref<SceneObject> other;
+        void OnDestroy() override {
+            g_calls.push_back("parting.OnDestroy");
+            if (other) Destroy(other.Get());
+            SceneObject::Create("late")->AddComponent<Recorder>("late");
+        }
+    };
+    g_calls.clear();
+    std::vector<Ref<SceneObject>> objects;
+    {
+        Engine engine;
+        auto* kept = SceneObject::Create("kept");
+        kept->AddComponent<Recorder>("kept");
+        SceneObject::Create("child", kept)->AddComponent<Recorder>("child");
+        KeepAcrossLoads(kept);
+        auto* scene = SceneObject::Create("scene");
+        scene->AddComponent<Recorder>("scene");
+        auto* parting = SceneObject::Create("parting")->AddComponent<Parting>();
+        parting->other = scene;
+        SceneObject::Create("asleep")->SetActive(false); // never woken: no hooks at all
+        objects = {kept, scene, parting->sceneObject()};
+        engine.Frame(0.02f);
+        g_calls.clear();
+    }
+    auto ran = [](const std::string& call) { return std::count(g_calls.begin(), g_calls.end(), call); };
+    for (const char* id : {"kept", "child", "scene", "late"}) {
+        EXPECT_EQ(ran(std::string(id) + ".OnDestroy"), 1) << id;
+    }
+    EXPECT_EQ(ran("parting.OnDestroy"), 1);
+    for (auto& o : objects)
+        EXPECT_FALSE(o);
+}
+
 } // namespace

@@ -114,7 +114,7 @@ TEST_F(FlowTest, NewGameResetsTheProfileAndLoadsTheGameBehindTheProgressBar) {
     auto* slider = loader->m_Slider.Get();
 
     Find<UIMenu>()->StartNewGame();
-    auto* dialog = UniversalYesNoPanel::Instance();
+    auto* dialog = Game::UI::UniversalYesNoPanel::Instance();
     ASSERT_TRUE(dialog && dialog->IsShown());
     EXPECT_EQ(dialog->HeaderText->text, "START A NEW GAME?");
     EXPECT_EQ(dialog->MessageText->text, "All progress will be lost.");

@@ -55,7 +55,7 @@ TEST(SerializerTest, WritesTheTaggedTextOfEveryKind) {
         {OrvaneSerializier::JSONSerialize("a\"b\n"), R"({"$content":"a\"b\n","$type":"System.String"})"},
         {OrvaneSerializier::JSONSerialize(Mood::Angry), R"({"$content":"Angry","$type":"Game.Npc+Mood"})"},
         {OrvaneSerializier::JSONSerialize(static_cast<Access>(3)),
-         R"({"$content":"Read, Write","$type":"Game.Access"})"},
+         R"({"$content":"Read,Write","$type":"Game.Access"})"},
         {OrvaneSerializier::JSONSerialize(level),
          R"({"_starsCount":2,"_isAvailable":true,"$type":"LevelInfo"})"},
         {OrvaneSerializier::JSONSerialize(std::vector<int32_t>{1, 2}),
@@ -77,9 +77,10 @@ TEST(SerializerTest, ReadsBackWhatItWrote) {
     std::any general = OrvaneSerializier::JSONDeserialize(OrvaneSerializier::JSONSerialize(0.1f));
     ASSERT_EQ(general.type(), typeid(float));
     EXPECT_EQ(std::any_cast<float>(general), 0.1f);
-    EXPECT_EQ(
-        OrvaneSerializier::JSONDeserialize<Access>(R"({"$content":"Write,Read","$type":"Game.Access"})"),
-        static_cast<Access>(3));
+    // Flag members read joined with or without a space after the comma.
+    for (const char* text : {R"({"$content":"Write,Read","$type":"Game.Access"})",
+                             R"({"$content":"Read, Write","$type":"Game.Access"})"})
+        EXPECT_EQ(OrvaneSerializier::JSONDeserialize<Access>(text), static_cast<Access>(3)) << text;
 
     // Members are matched by name, in any order, and untagged texts read as the asked type.
     auto swapped = OrvaneSerializier::JSONDeserialize<Pair>(R"({"b":"y","$type":"Game.Pair","a":3})");
@@ -121,6 +122,33 @@ TEST(SerializerTest, ReferencesResolveToTheTaggedObject) {
     ASSERT_EQ(v->size(), 2u);
     EXPECT_EQ((*v)[1].a, 5);
     EXPECT_EQ((*v)[1].b, "q");
+}
+
+// A "$ref" copies what it points at, so each level of an object referring twice to the one before doubles
+// the value; past a fixed multiple of the text the value is refused instead of exhausting memory.
+TEST(SerializerTest, ReferencesCannotGrowAValueFarPastItsText) {
+    auto nested = [](int levels) {
+        std::string text =
+            R"({"$id":"0","$type":"System.Collections.Generic.Dictionary`2[[System.String],[System.Object]]"})";
+        std::string items = "[" + text;
+        for (int i = 1; i <= levels; ++i)
+            items += R"(,{"$id":")" + std::to_string(i) + R"(","a":{"$ref":")" + std::to_string(i - 1) +
+                     R"("},"b":{"$ref":")" + std::to_string(i - 1) + R"("}})";
+        return items + "]";
+    };
+    sky::LogCapture log;
+    EXPECT_FALSE(OrvaneSerializier::JSONDeserialize(nested(24)).has_value());
+    EXPECT_TRUE(log.Contains(sky::LogLevel::Warning,
+                             "OrvaneSerializier: cannot read the value: its \"$ref\"s "
+                             "make it more than 16 times as large as its text"));
+    // A few levels stay within the bound and read whole.
+    std::any shallow = OrvaneSerializier::JSONDeserialize(nested(3));
+    ASSERT_TRUE(shallow.has_value());
+    auto& items = std::any_cast<const std::vector<std::any>&>(shallow);
+    ASSERT_EQ(items.size(), 4u);
+    auto& top = std::any_cast<const GeneralMap&>(items[3]);
+    auto& below = std::any_cast<const GeneralMap&>(*top.Find("b"));
+    EXPECT_NE(below.Find("a"), nullptr);
 }
 
 TEST(SerializerTest, RefusesWhatItCannotBuildAndSaysSo) {

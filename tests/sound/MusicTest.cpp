@@ -5,7 +5,6 @@
 #include "foundation/BackgroundMusic.h"
 #include "foundation/RadioManager.h"
 #include "foundation/SystemSettingsList.h"
-#include "frontend/InGameLogManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleSpecific.h"
 
@@ -18,8 +17,12 @@ namespace {
 
 class MusicTest : public SoundTest {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
+        SoundTest::SetUp();
+        // An empty "Menu" in place of the authored one, for this test only (content registers its own again).
         sky::Engine::RegisterScene("Menu", [] {});
+    }
+    static void SetUpTestSuite() {
         sky::Engine::RegisterScene("MusicTest.Shop", [] {});
         sky::Engine::RegisterScene("MusicTest.Mission", [] {});
         sky::Engine::RegisterTemplate("MusicTest.RadioCar",
@@ -131,7 +134,6 @@ protected:
     void SetUp() override {
         MusicTest::SetUp();
         music = MakePlayer({});
-        SceneObject::Create("Log")->AddComponent<InGameLogManager>();
         radio = SceneObject::Create("Radio")->AddComponent<RadioManager>();
         stations.Add({"Skyline FM", "Logo", {Clip("Song", 200.0f)}});
         radio->m_Stations = &stations;

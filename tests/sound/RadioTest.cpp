@@ -1,6 +1,9 @@
 #include "SoundFixture.h"
 
+#include "content/Content.h"
+#include "content/ui/GameInterface.h"
 #include "foundation/BackgroundMusic.h"
+#include "foundation/PoolManager.h"
 #include "foundation/RadioManager.h"
 #include "frontend/InGameLogManager.h"
 #include "platform/core/SceneObject.h"
@@ -19,7 +22,9 @@ protected:
         auto* musicObject = SceneObject::Create("BackgroundMusic");
         musicObject->AddComponent<sky::AudioSource>()->playOnAwake = false;
         musicObject->AddComponent<BackgroundMusic>();
-        log = SceneObject::Create("Log")->AddComponent<InGameLogManager>();
+        content::RegisterAll();
+        SceneObject::Create("PoolManager")->AddComponent<PoolManager>();
+        log = content::BuildMessageLog(SceneObject::Create("Interface"));
         panel = SceneObject::Create("RadioPanel");
         panel->SetActive(false);
         radio = SceneObject::Create("Radio")->AddComponent<RadioManager>();
@@ -50,8 +55,8 @@ TEST_F(RadioTest, StationResumesWhereItWouldBeWhenEnoughOfItsClipRemains) {
     EXPECT_EQ(radio->RadioNameText->text, station.Name);
     EXPECT_EQ(radio->RadioLogoImage->sprite, station.LogoSprite);
     ASSERT_FALSE(log->messageStack().empty());
-    EXPECT_EQ(log->messageStack().back().type, MessageType::RadioName);
-    EXPECT_EQ(log->messageStack().back().text, station.Name);
+    EXPECT_EQ(log->messageStack().back()->text, station.Name);
+    EXPECT_EQ(log->messageStack().back()->color, log->ColorOf(MessageType::RadioName));
     EXPECT_TRUE(source()->isPlaying());
     // Never started later than 1.5 s before the clip's end.
     EXPECT_LE(source()->time(), 300.0f - RadioManager::ClipOffset);

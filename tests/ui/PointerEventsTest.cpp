@@ -182,7 +182,7 @@ TEST_F(PointerEventsTest, MouseHoverEntersAndExitsAndPressingSelects) {
     EXPECT_TRUE(button->isPointerInside());
     Input::InjectMouseButton(0, true);
     Frames();
-    EXPECT_EQ(events.currentSelectedGameObject(), button->sceneObject());
+    EXPECT_EQ(events.selectedObject(), button->sceneObject());
     Input::InjectMouseButton(0, false);
     Frames();
     EXPECT_EQ(clicks, 1);
@@ -192,7 +192,7 @@ TEST_F(PointerEventsTest, MouseHoverEntersAndExitsAndPressingSelects) {
     Input::InjectMouseButton(0, true);
     Frames();
     EXPECT_FALSE(button->isPointerInside());
-    EXPECT_EQ(events.currentSelectedGameObject(), nullptr) << "pressing empty space deselects";
+    EXPECT_EQ(events.selectedObject(), nullptr) << "pressing empty space deselects";
     EXPECT_EQ(rec->events, (std::vector<std::string>{"enter", "down", "up", "click", "exit"}));
     EXPECT_EQ(rec->data[1].pointerId, PointerEventData::MousePointerId);
 }

@@ -296,6 +296,7 @@ struct Radio : Singleton<Radio> {
 
 TEST(SingletonTest, MadeOnFirstAskKeptAcrossLoadsAndGoneAfterDestruction) {
     sky::Engine::RegisterScene("SingletonTestEmpty", [] {});
+    AudioHub::created = 0;
     sky::Engine engine;
     AudioHub* hub = AudioHub::Instance();
     ASSERT_NE(hub, nullptr);

@@ -4,6 +4,7 @@
 #include "foundation/DataMaster.h"
 #include "foundation/DateMaster.h"
 #include "foundation/DateTime.h"
+#include "foundation/TimeServerSettings.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -108,7 +109,7 @@ TEST_F(TimeServerTest, FailedOrUnreadableRepliesStoreNothingAndNeverLogTheToken)
     } cases[] = {
         {"not JSON", {200, "oops", false}},
         {"no message", {200, "{\"code\":1}", false}},
-        {"error status", {500, "{\"code\":0,\"message\":1710484200000}", false}},
+        {"error status without a reply", {500, "Internal Server Error", false}},
         {"hang", {200, "{\"code\":0,\"message\":1710484200000}", true}},
         {"message not a number", {200, "{\"code\":0,\"message\":\"soon\"}", false}},
         {"message beyond the calendar", {200, "{\"code\":0,\"message\":1e30}", false}},
@@ -128,6 +129,14 @@ TEST_F(TimeServerTest, FailedOrUnreadableRepliesStoreNothingAndNeverLogTheToken)
             EXPECT_EQ(e.text.find(Token), std::string::npos) << e.text;
     }
     EXPECT_EQ(paths.size(), std::size(cases));
+}
+
+TEST_F(TimeServerTest, AnErrorStatusWithAReadableReplyIsReadLikeAnyReply) {
+    reply = {503, "{\"code\":7,\"message\":1710484200000}", false};
+    MakeDataMaster()->SavePurchaseTime("Garage");
+    Settle();
+    EXPECT_EQ(BaseProfile::ResolveValueWitoutDefault<std::string>("Garage"), ServerPacked);
+    EXPECT_EQ(StoredList(), (std::vector<std::string>{"Garage"}));
 }
 
 TEST_F(TimeServerTest, TwoPurchasesInFlightEachStoreUnderTheirOwnName) {
@@ -241,6 +250,21 @@ TEST_F(TimeServerTest, DeleteAllPropertysClearsTheStoreButNotTheLiveList) {
     EXPECT_EQ(data->ListOfProperty().size(), 2u);
     DataMaster::DeleteAllPropertys(); // nothing left: no effect
     EXPECT_TRUE(StoredList().empty());
+}
+
+// Time-outs the HTTP layer could not count (infinite, absurd, not numbers) keep their defaults, logged.
+TEST(TimeServerSettingsTest, TimeOutsOutsideASpanOfSecondsKeepTheirDefaults) {
+    for (const char* value : {"1e30", "0", "-3", "\"ten\"", "true"}) {
+        SCOPED_TRACE(value);
+        sky::LogCapture log;
+        TimeServerSettings s = TimeServerSettings::Parse(std::string(R"({"Url":"u","ConnectTimeout":)") +
+                                                         value + R"(,"Timeout":)" + value + "}");
+        EXPECT_EQ(s.Url, "u");
+        EXPECT_EQ(s.ConnectTimeout, TimeServerSettings{}.ConnectTimeout);
+        EXPECT_EQ(s.Timeout, TimeServerSettings{}.Timeout);
+        EXPECT_EQ(log.Count(sky::LogLevel::Error), 2);
+    }
+    EXPECT_EQ(TimeServerSettings::Parse(R"({"Timeout":12.5})").Timeout, 12.5f);
 }
 
 TEST(DateTimeTest, PackedFormRoundTripsAndRejectsOutOfRangeData) {

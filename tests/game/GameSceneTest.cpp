@@ -1,0 +1,140 @@
+// The game scene as a session plays it: consent, menu, new game, then "Game" with every manager in place.
+
+#include "camera/CameraManager.h"
+#include "camera/EffectManager.h"
+#include "camera/Effects.h"
+#include "character/EntityManager.h"
+#include "character/HitEntity.h"
+#include "combat/HitEffects.h"
+#include "content/Content.h"
+#include "content/game/GameServices.h"
+#include "content/scenes/SceneNames.h"
+#include "foundation/BaseProfile.h"
+#include "foundation/QualityManager.h"
+#include "frontend/UIMenu.h"
+#include "frontend/UniversalYesNoPanel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/device/Application.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/prefs/Prefs.h"
+#include "quests/Achievement.h"
+#include "quests/GameEventManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sky::Prefs::Use(std::make_unique<sky::MemoryPrefsStore>());
+        sky::Device::Reset();
+        content::RegisterAll();
+        sky::Prefs::SetInt("PrivacyPolicyAcceptedKey", 1);
+        BaseProfile::StoreValue(true, "PerformanceDetected");
+        BaseProfile::StoreValue(int32_t{QualityManager::HighQualityLevelIndex}, "QualityLevel");
+        BaseProfile::StoreValue(int32_t{QualityManager::HighQualityClipPlane}, "FarClipPlane");
+        engine = std::make_unique<sky::Engine>();
+        log = std::make_unique<sky::LogCapture>();
+
+        engine->LoadScene(content::FirstSceneName);
+        ASSERT_TRUE(RunUntil("Menu"));
+        auto* menu = sky::FindObjectOfType<UIMenu>();
+        ASSERT_NE(menu, nullptr);
+        menu->StartNewGame();
+        ASSERT_NE(Game::UI::UniversalYesNoPanel::Instance(), nullptr);
+        Game::UI::UniversalYesNoPanel::Instance()->YesClick();
+        ASSERT_TRUE(RunUntil("Game"));
+    }
+    void TearDown() override {
+        log.reset();
+        engine.reset();
+        sky::Device::Reset();
+        sky::Prefs::Use(nullptr);
+    }
+    bool RunUntil(const std::string& scene, int limit = 300) {
+        for (int i = 0; i < limit && engine->activeScene().name != scene; ++i)
+            engine->Frame(kFrame);
+        return engine->activeScene().name == scene;
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i)
+            engine->Frame(kFrame);
+    }
+    int Errors() const { return log->Count(sky::LogLevel::Error) + log->Count(sky::LogLevel::Exception); }
+
+    std::unique_ptr<sky::Engine> engine;
+    std::unique_ptr<sky::LogCapture> log;
+};
+
+TEST_F(GameSceneTest, EveryManagerOfTheSceneAnswersItsInstance) {
+    for (const auto& manager : content::GameManagers())
+        EXPECT_TRUE(manager.found) << manager.name;
+
+    CameraManager* director = CameraManager::Instance();
+    ASSERT_NE(director, nullptr);
+    for (Modes::Type type :
+         {Modes::Type::ThirdPerson, Modes::Type::ThirdPersonBig, Modes::Type::ThirdPersonVehicle,
+          Modes::Type::Fly, Modes::Type::Dead, Modes::Type::LookAt, Modes::Type::None, Modes::Type::Shop})
+        EXPECT_NO_THROW(director->GetCameraModeByType(type)) << sky::EnumName(type);
+    ASSERT_NE(director->GetCurrentCameraMode(), nullptr);
+    EXPECT_EQ(director->GetCurrentCameraMode()->Type(), Modes::Type::ThirdPerson);
+    EXPECT_EQ(director->ViewCamera.Get(), sky::Camera::main());
+
+    // The hero's effects are the authored ones.
+    auto* kick = dynamic_cast<FireKick*>(EffectManager::Instance()->Create(CameraEffects::Type::FireKick));
+    ASSERT_NE(kick, nullptr);
+    EXPECT_GT(kick->KickTime, 0.0f);
+
+    // The stored quality reaches the game camera once the engine switch behind the waiting panel is over.
+    Seconds(2.5f);
+    EXPECT_FLOAT_EQ(director->ViewCamera->farClipPlane, QualityManager::HighQualityClipPlane);
+    EXPECT_EQ(Errors(), 0);
+}
+
+// Hears the kills the bus hands to achievements.
+struct KillCounter : Achievement {
+    std::vector<HitEntity*> victims;
+    void NpcKilledEvent(const sky::Vector3&, Faction, HitEntity* victim, HitEntity*) override {
+        victims.push_back(victim);
+    }
+};
+
+TEST_F(GameSceneTest, AGuardKilledByDamageRaisesTheBusKillEventWithoutAnError) {
+    // The city puts guards on the corners of some blocks around the camera as their sectors come on.
+    HitEntity* guard = nullptr;
+    for (int i = 0; i < 300 && !guard; ++i) {
+        engine->Frame(kFrame);
+        for (HitEntity* e : sky::FindObjectsOfType<HitEntity>())
+            if (e->Faction == Faction::Gang && !e->IsDead()) guard = e;
+    }
+    ASSERT_NE(guard, nullptr);
+    KillCounter kills;
+    GameEventManager::Instance().activeAchievements.push_back(&kills);
+    std::vector<float> damage;
+    guard->DamageEvent.Add([&](float amount, HitEntity*) { damage.push_back(amount); });
+    auto* blood =
+        BloodHitEffect::Instance()->sceneObject()->GetComponentInChildren<sky::ParticleSystem>(true);
+    const int particles = blood->particleCount();
+
+    log->Clear();
+    const sky::Vector3 at = guard->transform().position() + sky::Vec3::up;
+    guard->OnHit(DamageType::Bullet, nullptr, 1000.0f, at, sky::Vec3::forward);
+
+    EXPECT_TRUE(guard->IsDead());
+    EXPECT_EQ(kills.victims, (std::vector<HitEntity*>{guard}));
+    EXPECT_EQ(damage.size(), 1u);                 // the killing hit's damage event
+    EXPECT_GT(blood->particleCount(), particles); // and its hit effect
+    EXPECT_TRUE(EntityManager::Instance().EntityWasKilled(guard));
+    Seconds(1.0f);
+    EXPECT_EQ(Errors(), 0);
+    GameEventManager::Instance().activeAchievements.clear();
+}
+
+} // namespace
