@@ -4,7 +4,7 @@
 // median of the rounds' ratios is what counts.
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace bench {
@@ -22,11 +22,18 @@ inline double Median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// Seconds `fn` takes.
+inline double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Seconds of this thread's processor time `fn` takes: time spent switched out for other programs on the
+// machine does not count.
 template <class Fn> double Seconds(Fn&& fn) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ThreadSeconds() - start;
 }
 
 // `batchA` and `batchB` run one batch each and return the seconds it took (a side that needs set-up
