@@ -3,6 +3,7 @@
 #include "character/ShootinIKHandler.h"
 #include "character/TargetManager.h"
 #include "combat/AmmoManager.h"
+#include "combat/MeleeDamageTrigger.h"
 #include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
 #include "combat/RangedWeaponVariants.h"
@@ -16,11 +17,11 @@
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
 #include "items/PlayerStoreProfile.h"
-#include "items/ShopManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 
 #include <string>
@@ -84,15 +85,32 @@ void Grip(SceneObject& o, float z) {
     point->LeftHandHintOnWeapon = Child("GripHint", *grip, {-0.2f, -0.2f, -0.1f});
 }
 
+// A punch's trigger volume, off until its swing switches it on.
+MeleeDamageTrigger* PunchVolume(const char* name, SceneObject& fists, const Vector3& local) {
+    SceneObject* o = Child(name, fists, local);
+    auto* sphere = o->AddComponent<sky::SphereCollider>();
+    sphere->SetRadius(0.35f);
+    sphere->SetTrigger(true);
+    sphere->SetEnabled(false);
+    return o->AddComponent<MeleeDamageTrigger>();
+}
+
 void BuildFists(SceneObject& o) {
+    // The fists ride in the right hand at the end of the outstretched arm; both punches land in front of
+    // the chest, a little to either side.
+    constexpr float punchLength = 0.6f;
+    MeleeDamageTrigger* left = PunchVolume("PunchLeft", o, {-0.88f, -0.12f, 0.6f});
+    MeleeDamageTrigger* right = PunchVolume("PunchRight", o, {-0.58f, -0.12f, 0.6f});
     auto* w = o.AddComponent<MeleeWeapon>();
+    w->MeleeAnimations = {{MeleeAttackState::PunchLeft1, left, punchLength},
+                          {MeleeAttackState::PunchRight1, right, punchLength}};
     w->Name = "Fists";
     w->Archetype = WeaponArchetype::Melee;
     w->Type = WeaponTypes::None;
     w->WeaponNameInList = WeaponNameList::Fists;
     w->WeaponDamageType = DamageType::MeleeHit;
     w->Damage = 10.0f;
-    w->AttackDelay = 0.5f;
+    w->AttackDelay = punchLength;
     w->AttackDistance = 1.0f;
     w->MeleeType = MeleeWeaponType::Hand;
     w->image = "Weapon_Fists";
@@ -198,43 +216,6 @@ void BuildBulletTrace(SceneObject& o) {
 
 // ---------------------------------------------------------------- the scene's side
 
-template <class Item>
-Item* AddItem(SceneObject* registry, const char* name, int id, ItemsTypes type, int price) {
-    auto* item = SceneObject::Create(name, registry)->AddComponent<Item>();
-    item->ID = id;
-    item->Type = type;
-    item->ShopVariables.Name = name;
-    item->ShopVariables.price = price;
-    return item;
-}
-
-void AddWeaponItem(SceneObject* registry, const char* name, int id, int price, const char* weapon) {
-    AddItem<GameItemWeapon>(registry, name, id, ItemsTypes::Weapon, price)->Weapon = weapon;
-}
-
-void AddAmmoItem(SceneObject* registry, const char* name, int id, AmmoTypes kind, int perStack, int price) {
-    auto* item = AddItem<GameItemAmmo>(registry, name, id, ItemsTypes::PatronContainer, price);
-    item->AmmoType = kind;
-    item->ShopVariables.PerStackAmount = perStack;
-    item->ShopVariables.MaxAmount = 0;
-}
-
-void AddItems(SceneObject* root) {
-    SceneObject* registry = SceneObject::Create("ItemsManager", root);
-    registry->AddComponent<ItemsManager>();
-    AddWeaponItem(registry, "Glock", ItemIds::Glock, 500, WeaponTemplates::Glock);
-    AddWeaponItem(registry, "Ak74", ItemIds::Ak74, 2500, WeaponTemplates::Ak74);
-    AddWeaponItem(registry, "Shotgun", ItemIds::Shotgun, 1800, WeaponTemplates::Shotgun);
-    AddWeaponItem(registry, "Minigun", ItemIds::Minigun, 9000, WeaponTemplates::Minigun);
-    AddWeaponItem(registry, "Blaster", ItemIds::Blaster, 6000, WeaponTemplates::Blaster);
-    AddAmmoItem(registry, "9mm rounds", ItemIds::Ammo9mm, AmmoTypes::mm9, 34, 100);
-    AddAmmoItem(registry, "7.62 rounds", ItemIds::Ammo762, AmmoTypes::mm762, 60, 200);
-    AddAmmoItem(registry, "12 gauge shells", ItemIds::Ammo12, AmmoTypes::cal12, 12, 150);
-    AddAmmoItem(registry, "5.56 belt", ItemIds::Ammo556, AmmoTypes::NATO556mm, 150, 400);
-    auto* slot = AddItem<GameItem>(registry, "Weapon slot", ItemIds::UniversalSlot, ItemsTypes::Bonus, 50);
-    slot->ShopVariables.gemPrice = true;
-}
-
 GunSFX* Flash(SceneObject* parent, const char* name, const sky::Color& color) {
     SceneObject* o = SceneObject::Create(name, parent);
     Burst(SceneObject::Create("Burst", o), color, 1.0f);
@@ -316,10 +297,7 @@ void AddCrosshair(SceneObject* canvas) {
 
 void AddCombat(SceneObject* gameCanvas) {
     SceneObject* root = InactiveRoot("Combat");
-    AddItems(root);
     SceneObject::Create("AmmoManager", root)->AddComponent<AmmoManager>();
-    auto* shop = SceneObject::Create("ShopManager", root)->AddComponent<ShopManager>();
-    shop->ShopIcons.LockedSlotSprite = "LockedSlot";
 
     SceneObject* effects = SceneObject::Create("WeaponManager", root);
     auto* weapons = effects->AddComponent<WeaponManager>();
