@@ -233,10 +233,12 @@ void PoolManager::CallInitables(sky::SceneObject* o, Record& record, bool init) 
     if (!record.initablesFound || record.initablesVersion != o->componentsVersion()) {
         record.initables.clear();
         for (const auto& type : record.pool->initTypes)
-            for (const auto& c : o->components())
+            for (const auto& owned : o->components()) {
+                sky::Component* c = owned.get();
                 if (std::type_index(typeid(*c)) == type)
-                    if (auto* initable = dynamic_cast<IInitable*>(c.get()))
-                        record.initables.push_back({c.get(), initable, c->life()});
+                    if (auto* initable = dynamic_cast<IInitable*>(c))
+                        record.initables.push_back({c, initable, c->life()});
+            }
         record.initablesVersion = o->componentsVersion();
         record.initablesFound = true;
     }
