@@ -64,8 +64,11 @@ void PoolManager::InitPoolingPrefab(const std::string& templateName, int initial
     config.InitialCount = initialCount;
     if (sky::SceneObject* proto = config.Prefab->Prototype())
         for (const auto& c : proto->components())
-            if (!c->IsDestroying() && dynamic_cast<IInitable*>(c.get()))
-                config.InitableComponents.emplace_back(typeid(*c));
+            if (!c->IsDestroying())
+                if (auto* initable = dynamic_cast<IInitable*>(c.get())) {
+                    initable->CheckPooledTemplate(templateName);
+                    config.InitableComponents.emplace_back(typeid(*c));
+                }
     InitCustomConfig(config);
 }
 
@@ -224,8 +227,15 @@ sky::SceneObject* PoolManager::Take(PoolConfig& config, const sky::Vector3& posi
 
     ++config.itemsInUse;
     copy->SetActive(true);
-    CallInitables(copy, entry, true);
     ++ItemInUseCount;
+    try {
+        CallInitables(copy, entry, true);
+    } catch (const std::exception& e) {
+        // A copy that could not be set up goes back at once; the pool and its counts stay whole.
+        sky::Log::Exception(e.what());
+        ReturnToPool(copy);
+        return nullptr;
+    }
     return copy;
 }
 

@@ -3,13 +3,19 @@
 #include "camera/CameraManager.h"
 #include "camera/EffectManager.h"
 #include "camera/Effects.h"
+#include "character/AnimationController.h"
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
+#include "character/Player.h"
+#include "character/PlayerManager.h"
 #include "combat/HitEffects.h"
 #include "content/Content.h"
+#include "content/character/Hero.h"
 #include "content/game/GameServices.h"
 #include "content/scenes/SceneNames.h"
 #include "foundation/BaseProfile.h"
+#include "foundation/ObjectRespawner.h"
+#include "foundation/PoolManager.h"
 #include "foundation/QualityManager.h"
 #include "frontend/UIMenu.h"
 #include "frontend/UniversalYesNoPanel.h"
@@ -17,9 +23,14 @@
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/prefs/Prefs.h"
 #include "quests/Achievement.h"
 #include "quests/GameEventManager.h"
+#include "vehicles/DestroyedCar.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/VehicleStatus.h"
 
 #include "GameSceneFixture.h"
 
@@ -29,6 +40,36 @@
 #include <vector>
 
 namespace {
+
+TEST_F(GameSceneTest, TheHeroStandsOnTheCrossingUnderTheCameraRunsAndSwitchesBodies) {
+    PlayerManager* players = PlayerManager::Find();
+    ASSERT_NE(players, nullptr);
+    Player* hero = players->Hero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero, players->DefaulPlayer());
+    Seconds(1.0f);
+    const sky::Vector3 start = hero->transform().position();
+    EXPECT_NEAR(start.y, 0.0f, 0.05f);
+    EXPECT_TRUE(hero->GetComponent<AnimationController>()->IsGrounded());
+    EXPECT_EQ(CameraManager::Instance()->CameraTarget.Get(), hero->sceneObject());
+    EXPECT_FLOAT_EQ(hero->Health->Current, hero->Health->Max);
+
+    // The stick pushed forward runs him along the street the camera looks down.
+    sky::VirtualInput::SetAxis("Vertical", 1.0f);
+    Seconds(1.5f);
+    sky::VirtualInput::SetAxis("Vertical", 0.0f);
+    EXPECT_GT(sky::Vec3::Distance(hero->transform().position(), start), 3.0f);
+
+    players->SwitchPlayer(content::HeroTemplates::SuperHero);
+    Seconds(0.5f);
+    ASSERT_NE(players->Hero(), hero);
+    EXPECT_EQ(CameraManager::Instance()->CameraTarget.Get(), players->Hero()->sceneObject());
+    players->ResetPlayer();
+    Seconds(0.5f);
+    EXPECT_EQ(players->Hero(), hero);
+    EXPECT_TRUE(hero->sceneObject()->activeInHierarchy());
+    EXPECT_EQ(Errors(), 0);
+}
 
 TEST_F(GameSceneTest, EveryManagerOfTheSceneAnswersItsInstance) {
     for (const auto& manager : content::GameManagers())
@@ -92,6 +133,43 @@ TEST_F(GameSceneTest, AGuardKilledByDamageRaisesTheBusKillEventWithoutAnError) {
     Seconds(1.0f);
     EXPECT_EQ(Errors(), 0);
     GameEventManager::Instance().activeAchievements.clear();
+}
+
+TEST_F(GameSceneTest, AParkedCarBlownUpLeavesAWreckAndItsSpotBringsItBack) {
+    Seconds(2.0f);
+    std::vector<DrivableVehicle*> cars = sky::FindObjectsOfType<DrivableVehicle>();
+    ASSERT_FALSE(cars.empty());
+    DrivableVehicle* car = cars.front();
+    // Parked on its substrate, with no wheels out, at rest and whole.
+    EXPECT_FALSE(car->Wheels->activeSelf());
+    EXPECT_LT(sky::Vec3::Magnitude(car->MainRigidbody()->velocity()), 0.05f);
+    VehicleStatus* status = car->GetVehicleStatus();
+    EXPECT_FLOAT_EQ(status->Health->Current, status->Health->Max);
+
+    log->Clear();
+    const sky::Vector3 spot = car->transform().position();
+    status->OnHit(DamageType::Bullet, nullptr, 10000.0f, spot, sky::Vec3::forward);
+    EXPECT_FALSE(PoolManager::Instance().IsInUse(car->sceneObject()));
+    ASSERT_EQ(sky::FindObjectsOfType<DestroyedCar>().size(), 1u);
+    Seconds(6.0f);
+    EXPECT_TRUE(sky::FindObjectsOfType<DestroyedCar>().empty());
+    auto parkedAt = [&] {
+        for (DrivableVehicle* v : sky::FindObjectsOfType<DrivableVehicle>())
+            if (sky::Vec3::Distance(v->transform().position(), spot) < 1.0f) return true;
+        return false;
+    };
+    EXPECT_FALSE(parkedAt());
+    // A destroyed car's spot waits its respawn time, then places a car again once its sector comes on
+    // anew.
+    Seconds(60.0f);
+    auto* respawner = sky::FindObjectOfType<ObjectRespawner>();
+    for (ObjectRespawner* r : sky::FindObjectsOfType<ObjectRespawner>())
+        if (sky::Vec3::Distance(r->transform().position(), spot) < 1.0f) respawner = r;
+    ASSERT_NE(respawner, nullptr);
+    respawner->sceneObject()->SetActive(false);
+    respawner->sceneObject()->SetActive(true);
+    EXPECT_TRUE(parkedAt());
+    EXPECT_EQ(Errors(), 0);
 }
 
 } // namespace
