@@ -94,7 +94,7 @@ TEST_F(TracerTest, FireEyesDrawOneBeamFromEachEye) {
     EXPECT_EQ(tracer->CurrentLaser()->positionCount(), 0);
     EXPECT_EQ(tracer->SecondLaser()->positionCount(), 0);
 
-    X auto* plain = Armed<RangedWeapon, FireEyesTracer>();
+    auto* plain = Armed<RangedWeapon, FireEyesTracer>();
     Ray({0, 0, 12});
     EXPECT_EQ(plain->CurrentLaser(), nullptr);
 }
