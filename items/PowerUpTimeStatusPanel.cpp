@@ -25,6 +25,10 @@ bool Running(const GameItemPowerUp* p) {
 
 // ---------------------------------------------------------------- one timer
 
+void PowerUpTimeStatusItem::Awake() {
+    SetHandler("ShowDescription", [this] { ShowDescription(); });
+}
+
 void PowerUpTimeStatusItem::Init(GameItemPowerUp* p) {
     CurrentPowerUp = p;
     if (!p) return;

@@ -40,6 +40,7 @@ public:
     int GetRemainingMinutes() const;
     int GetRemainingSeconds() const;
 
+    void Awake() override;
     void Update() override;
 };
 
