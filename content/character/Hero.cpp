@@ -396,6 +396,9 @@ void BuildHero(SceneObject& o) {
     motor->advancedSettings.GroundLayerMask = ground;
     motor->advancedSettings.groundStickyEffect = 5.0f;
     motor->CharacterModel = model;
+    // What the hero vaults and climbs, and what leaves no room for a bigger body.
+    motor->ObstaclesLayerMask =
+        sky::LayerMask::GetMask("Default", "SimpleStaticObject", "ComplexStaticObject", "BigDynamic");
 
     // The sensor rides at knee height: its ray finds ground up to 2.4 m below the feet.
     SceneObject* sensorObject = SceneObject::Create("SurfaceSensor", &o);
