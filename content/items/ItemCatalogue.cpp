@@ -1,5 +1,7 @@
 #include "content/items/ItemCatalogue.h"
 
+#include "character/PlayerManager.h"
+#include "combat/WeaponController.h"
 #include "content/combat/Weapons.h"
 #include "content/items/Outfits.h"
 #include "content/scenes/SceneKit.h"
@@ -65,10 +67,12 @@ bool Authored(const char* templateName) {
     return sky::Engine::Get().FindTemplate(templateName) != nullptr;
 }
 
-// The button of a power on the on-foot controls.
+// The button of a power on the on-foot controls. It stays hidden until the power is in a slot.
 SceneObject* ControlButton(SceneObject* gameCanvas, const char* name) {
     SceneObject* panel = gameCanvas ? gameCanvas->FindDeep("OnFootControls") : nullptr;
-    return panel ? panel->FindChild(name) : nullptr;
+    SceneObject* button = panel ? panel->FindChild(name) : nullptr;
+    if (button) button->SetActive(false);
+    return button;
 }
 
 void Weapons(SceneObject* registry) {
@@ -526,6 +530,14 @@ SceneObject* BuildShop(SceneObject* gameCanvas) {
     Clothes(registry);
     Accessories(registry);
     LinkOutfits(registry);
+
+    // The hero, placed before the shop, learns which item unlocks his universal weapon slot before the shop
+    // puts his stored weapons on.
+    if (const PlayerManager* players = PlayerManager::Find())
+        if (WeaponController* weapons = players->DefaultWeaponController())
+            if (weapons->WeaponSet.HasSlot(HeroSlots::Universal))
+                weapons->WeaponSet.Slots[HeroSlots::Universal].BuyToUnlock =
+                    Find(registry, ItemIds::UniversalSlot);
 
     auto* sales = SceneObject::Create("SalesManager", root)->AddComponent<SalesManager>();
     sales->SalesText = {"-10%", "-20%", "-30%"};
