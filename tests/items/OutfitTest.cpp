@@ -250,6 +250,11 @@ TEST_F(OutfitTest, AnAccessoryIsDrawnOnceAtItsMainPointAndARedrawLeavesOneCopy) 
     EXPECT_EQ(rig->RightBraceletPlaceholder.Get(), nullptr); // no right arm on this body
     EXPECT_EQ(rig->LeftForeArm.Get(), wrist->parent());
     EXPECT_EQ(rig->RightForeArm.Get(), nullptr);
+    // The shop dummy's rig copies the points; with no right bracelet point there is no weapon spot.
+    PreviewStuffHelper* preview = rig->CreatePreviewStuffHelper();
+    EXPECT_EQ(preview->LeftBraceletPlaceholder.Get(), wrist);
+    EXPECT_EQ(preview->DefaultClotheses, rig->DefaultClotheses);
+    EXPECT_EQ(preview->PreviewWeaponPlaceholder.Get(), nullptr);
     StuffManager& stuff = *StuffManager::Instance();
 
     Loadout loadout = Loadout::New();
