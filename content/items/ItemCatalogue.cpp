@@ -3,6 +3,7 @@
 #include "character/PlayerManager.h"
 #include "combat/WeaponController.h"
 #include "content/combat/Weapons.h"
+#include "content/controls/ControlsLayout.h"
 #include "content/items/Outfits.h"
 #include "content/scenes/SceneKit.h"
 #include "items/GameItem.h"
@@ -68,9 +69,8 @@ bool Authored(const char* templateName) {
 }
 
 // The button of a power on the on-foot controls. It stays hidden until the power is in a slot.
-SceneObject* ControlButton(SceneObject* gameCanvas, const char* name) {
-    SceneObject* panel = gameCanvas ? gameCanvas->FindDeep("OnFootControls") : nullptr;
-    SceneObject* button = panel ? panel->FindChild(name) : nullptr;
+SceneObject* PowerButton(SceneObject* gameCanvas, const char* name) {
+    SceneObject* button = ControlButton(gameCanvas, name);
     if (button) button->SetActive(false);
     return button;
 }
@@ -162,7 +162,7 @@ void Abilities(SceneObject* registry, SceneObject* gameCanvas) {
         c, ItemIds::SuperFly,
         {"Super Flight", 5000, false, "Icons/SuperFlight", "Take off and fly over the city."}, true,
         A::IronFly);
-    fly->FlyButton = ControlButton(gameCanvas, "Fly");
+    fly->FlyButton = PowerButton(gameCanvas, "Fly");
     Ability<GameItemFly>(
         c, ItemIds::BlastShield,
         {"Blast Shield", 40, true, "Icons/BlastShield", "Explosions can't knock you out of the sky."}, false,
@@ -177,7 +177,7 @@ void Abilities(SceneObject* registry, SceneObject* gameCanvas) {
         c, ItemIds::Rope,
         {"Rope", 2000, false, "Icons/Rope", "Shoot a rope to pull yourself to walls, or drag things."}, true,
         A::ShootRope);
-    rope->ShotRopeButton = ControlButton(gameCanvas, "ShootRope");
+    rope->ShotRopeButton = PowerButton(gameCanvas, "ShootRope");
     Ability<GameItemRope>(c, ItemIds::SkyRope,
                           {"Sky Rope", 3000, false, "Icons/SkyRope", "Use the rope while flying."}, false,
                           A::ShootRope)
@@ -185,7 +185,7 @@ void Abilities(SceneObject* registry, SceneObject* gameCanvas) {
     auto* kick = Ability<GameItemSuperKick>(
         c, ItemIds::SuperKick,
         {"Super Kick", 4000, false, "Icons/SuperKick", "One kick sends anyone flying."}, true, A::SuperKick);
-    kick->KickButton = ControlButton(gameCanvas, "SuperKick");
+    kick->KickButton = PowerButton(gameCanvas, "SuperKick");
     Ability<GameItemSuperLanding>(
         c, ItemIds::HeroLanding,
         {"Hero Landing", 2500, false, "Icons/HeroLanding", "Land from any height on your feet."}, false,
