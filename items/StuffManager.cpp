@@ -182,11 +182,11 @@ void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
     }
     case ItemsTypes::Ability:
         if (auto* ability = dynamic_cast<GameItemAbility*>(item)) {
-            if (!PlayerAbilityManager::IsAbilityAdded(ability)) {
-                if (ShopManager* shop = ShopManager::Instance()) shop->OpenDialogPanel(ability);
-            } else if (!equipOnly) {
+            // A super-power toggles whatever the caller asks; putting one on goes through its slot dialog.
+            if (PlayerAbilityManager::IsAbilityAdded(ability))
                 UnequipAbility(ability, true);
-            }
+            else if (ShopManager* shop = ShopManager::Instance())
+                shop->OpenDialogPanel(ability);
         } else {
             sky::Log::Warning("Trying to proceed unknown item as ability.");
         }

@@ -101,6 +101,14 @@ TEST_F(GameSceneTest, TheHeroWearsWhatHeBuysAndTheSuperSuitLendsItsBodyWithATime
     ASSERT_NE(timers, nullptr);
     ASSERT_EQ(timers->TrackedPowerUps().size(), 1u);
     EXPECT_EQ(timers->StatusOf(suit)->TimerText->text, "1m");
+    // The shop screen open holds the running time.
+    shop->Enable();
+    EXPECT_TRUE(suit->Paused);
+    const int left = suit->RemainingDuration;
+    Seconds(3.1f);
+    EXPECT_EQ(suit->RemainingDuration, left);
+    shop->Disable();
+    EXPECT_FALSE(suit->Paused);
 
     shop->Equip(suit, false);
     EXPECT_TRUE(players->PlayerIsDefault());
