@@ -251,6 +251,7 @@ SceneObject* BuildCity(SceneObject* root) {
             if (!IsLake(ix, iz)) AddBlock(blocks, ix, iz);
     AddRespawners(root);
     AddParkedVehicles(root);
+    AddGarage(root);
     AddTraffic(root);
 
     // The stash starts after the build, so the list is complete by then.
