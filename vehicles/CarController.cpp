@@ -76,7 +76,8 @@ void CarController::Init(::DrivableVehicle* vehicle) {
     if (CarSpecific* car = carSpecific.Get()) {
         // The sound set lives on a template every body of the model shares: later drives start with these
         // clips too.
-        if (!vehicle->SoundsPrefab.empty()) vehicleSound = TemplateComponent<VehicleSound>(vehicle->SoundsPrefab);
+        if (!vehicle->SoundsPrefab.empty())
+            vehicleSound = TemplateComponent<VehicleSound>(vehicle->SoundsPrefab);
         if (vehicleSound) {
             if (!car->EngineSounds.empty()) vehicleSound->EngineSounds = car->EngineSounds;
             if (car->GearShiftSound) vehicleSound->GearShiftSound = car->GearShiftSound;
@@ -93,9 +94,9 @@ void CarController::Init(::DrivableVehicle* vehicle) {
     speedToNextGear = (M - lastGearOverallPercentage * M) / 5.0f;
     // M / (S × 6) is the same for every positive M; a top speed of 0 takes that value too.
     const float perGears = speedToNextGear * static_cast<float>(GearsCount);
-    shiftGearTimeOut = perGears > 0.0f
-                           ? M / perGears
-                           : 1.0f / ((1.0f - lastGearOverallPercentage) / 5.0f * static_cast<float>(GearsCount));
+    shiftGearTimeOut =
+        perGears > 0.0f ? M / perGears
+                        : 1.0f / ((1.0f - lastGearOverallPercentage) / 5.0f * static_cast<float>(GearsCount));
     inited = true;
 }
 
@@ -148,7 +149,8 @@ void CarController::StopVehicle(bool inMoment) {
     for (const auto& wheel : wheels)
         if (wheel) wheel->brakeTorque = BrakeTorque;
     if (::VehicleStatus* status = vehicleStatus.Get())
-        if (auto* collider = status->GetComponent<sky::Collider>()) collider->SetMaterial(standartFrictionMaterial);
+        if (auto* collider = status->GetComponent<sky::Collider>())
+            collider->SetMaterial(standartFrictionMaterial);
 }
 
 void CarController::Drowning() {
@@ -229,7 +231,8 @@ void CarController::FixedUpdate() {
                                   throttle * PullForce * dt * gearEffect * acceleration *
                                       StatMultiplier(StatsList::CarAcceleration)});
         }
-        const float motor = wheels.empty() ? 0.0f : throttle * EngineTorque * dt / static_cast<float>(wheels.size());
+        const float motor =
+            wheels.empty() ? 0.0f : throttle * EngineTorque * dt / static_cast<float>(wheels.size());
         for (const auto& ref : wheels) {
             sky::WheelCollider* wheel = ref.Get();
             if (!wheel) continue;
@@ -343,7 +346,8 @@ void CarController::Particles(const sky::Collision& collision) {
     const float length = sky::Vec3::Magnitude(along);
     const sky::Vector3 u = length > kScratchTangent ? along / length : sky::Vec3::zero;
     const sky::Vector3 vHat = sky::Vec3::Normalized(v);
-    if (std::abs(sky::Vec3::Dot(u, v)) <= minScratchVelocity || sky::Vec3::Dot(u, vHat) <= normalizedImpactAngle)
+    if (std::abs(sky::Vec3::Dot(u, v)) <= minScratchVelocity ||
+        sky::Vec3::Dot(u, vHat) <= normalizedImpactAngle)
         return;
     PoolManager& pool = PoolManager::Instance();
     sky::SceneObject* spark =

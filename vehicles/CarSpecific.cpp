@@ -19,7 +19,8 @@ void CarSpecific::Init() {
     if (m_Renderers.empty()) return;
     DrivableVehicle* body = takenFor;
     if (!body)
-        if (auto* interactions = PlayerInteractionsManager::Find()) body = interactions->LastDrivableVehicle.Get();
+        if (auto* interactions = PlayerInteractionsManager::Find())
+            body = interactions->LastDrivableVehicle.Get();
     if (body) body->ChangeColor(m_Renderers);
 }
 

@@ -92,7 +92,8 @@ void DrivableCar::OpenVehicleDoor(VehicleDoor door, bool isGettingIn) {
                                   car->whileDoorOpenLock = false;
                                   car->vehicleSpecific.Reset();
                                   if (!car->controller)
-                                      if (sky::SceneObject* model = car->SimpleModel.Get()) model->SetActive(true);
+                                      if (sky::SceneObject* model = car->SimpleModel.Get())
+                                          model->SetActive(true);
                               }));
     if (sky::SceneObject* model = SimpleModel.Get()) model->SetActive(false);
     sky::RigidBody* rb = MainRigidbody();

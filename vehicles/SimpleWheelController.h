@@ -14,9 +14,9 @@ class WheelCollider;
 
 class SimpleWheelController : public sky::Component {
 public:
-    sky::Ref<sky::WheelCollider> Wheel;     // the one on this object when not set
-    sky::Ref<sky::SceneObject> WheelModel;  // this object's first child when not set
-    sky::Ref<sky::SceneObject> WheelPoint;  // bicycle wheels: where the model stays in x and z
+    sky::Ref<sky::WheelCollider> Wheel;    // the one on this object when not set
+    sky::Ref<sky::SceneObject> WheelModel; // this object's first child when not set
+    sky::Ref<sky::SceneObject> WheelPoint; // bicycle wheels: where the model stays in x and z
     bool IsBikeWheel = false;
 
     void Awake() override;

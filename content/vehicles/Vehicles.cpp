@@ -74,31 +74,90 @@ struct CarModel {
     std::vector<sky::Color> colors;
 };
 
-const CarModel kSedan{T::Sedan,   T::SedanModel, T::SedanSounds, T::SedanWreck, "Sedan", VehicleList::Universal,
-                      {1.9f, 1.4f, 4.4f}, 1200.0f, 300.0f, 140.0f, 1.0f, 0.34f, 0.8f, 1.35f, 0.0f, 3.0f,
-                      {{0.75f, 0.1f, 0.1f, 1.0f}, {0.1f, 0.25f, 0.7f, 1.0f}, {0.85f, 0.85f, 0.8f, 1.0f},
+const CarModel kSedan{T::Sedan,
+                      T::SedanModel,
+                      T::SedanSounds,
+                      T::SedanWreck,
+                      "Sedan",
+                      VehicleList::Universal,
+                      {1.9f, 1.4f, 4.4f},
+                      1200.0f,
+                      300.0f,
+                      140.0f,
+                      1.0f,
+                      0.34f,
+                      0.8f,
+                      1.35f,
+                      0.0f,
+                      3.0f,
+                      {{0.75f, 0.1f, 0.1f, 1.0f},
+                       {0.1f, 0.25f, 0.7f, 1.0f},
+                       {0.85f, 0.85f, 0.8f, 1.0f},
                        {0.15f, 0.15f, 0.15f, 1.0f}}};
-const CarModel kCompact{T::Compact, T::CompactModel, T::CompactSounds, T::CompactWreck, "Compact",
-                        VehicleList::MamasCar, {1.7f, 1.45f, 3.7f}, 950.0f, 250.0f, 120.0f, 0.9f, 0.3f, 0.72f,
-                        1.15f, 0.15f, 2.5f,
-                        {{0.95f, 0.8f, 0.2f, 1.0f}, {0.4f, 0.75f, 0.35f, 1.0f}, {0.9f, 0.5f, 0.6f, 1.0f},
+const CarModel kCompact{T::Compact,
+                        T::CompactModel,
+                        T::CompactSounds,
+                        T::CompactWreck,
+                        "Compact",
+                        VehicleList::MamasCar,
+                        {1.7f, 1.45f, 3.7f},
+                        950.0f,
+                        250.0f,
+                        120.0f,
+                        0.9f,
+                        0.3f,
+                        0.72f,
+                        1.15f,
+                        0.15f,
+                        2.5f,
+                        {{0.95f, 0.8f, 0.2f, 1.0f},
+                         {0.4f, 0.75f, 0.35f, 1.0f},
+                         {0.9f, 0.5f, 0.6f, 1.0f},
                          {0.6f, 0.85f, 0.95f, 1.0f}}};
-const CarModel kSportsCar{T::SportsCar, T::SportsCarModel, T::SportsCarSounds, T::SportsCarWreck, "Sports",
-                          VehicleList::Arancione, {1.95f, 1.15f, 4.5f}, 1300.0f, 280.0f, 220.0f, 1.4f, 0.35f,
-                          0.83f, 1.45f, -0.1f, 2.5f,
-                          {{0.95f, 0.45f, 0.05f, 1.0f}, {0.9f, 0.05f, 0.05f, 1.0f}, {0.05f, 0.05f, 0.05f, 1.0f},
+const CarModel kSportsCar{T::SportsCar,
+                          T::SportsCarModel,
+                          T::SportsCarSounds,
+                          T::SportsCarWreck,
+                          "Sports",
+                          VehicleList::Arancione,
+                          {1.95f, 1.15f, 4.5f},
+                          1300.0f,
+                          280.0f,
+                          220.0f,
+                          1.4f,
+                          0.35f,
+                          0.83f,
+                          1.45f,
+                          -0.1f,
+                          2.5f,
+                          {{0.95f, 0.45f, 0.05f, 1.0f},
+                           {0.9f, 0.05f, 0.05f, 1.0f},
+                           {0.05f, 0.05f, 0.05f, 1.0f},
                            {0.95f, 0.95f, 0.95f, 1.0f}}};
-const CarModel kPoliceCar{T::PoliceCar, T::PoliceCarModel, T::PoliceCarSounds, T::PoliceCarWreck, "Police",
-                          VehicleList::Police, {1.95f, 1.5f, 4.8f}, 1500.0f, 400.0f, 170.0f, 1.1f, 0.36f, 0.83f,
-                          1.5f, 0.05f, 3.0f,
+const CarModel kPoliceCar{T::PoliceCar,
+                          T::PoliceCarModel,
+                          T::PoliceCarSounds,
+                          T::PoliceCarWreck,
+                          "Police",
+                          VehicleList::Police,
+                          {1.95f, 1.5f, 4.8f},
+                          1500.0f,
+                          400.0f,
+                          170.0f,
+                          1.1f,
+                          0.36f,
+                          0.83f,
+                          1.5f,
+                          0.05f,
+                          3.0f,
                           {{0.1f, 0.1f, 0.12f, 1.0f}, {0.95f, 0.95f, 0.95f, 1.0f}}};
 const CarModel* const kCarModels[] = {&kSedan, &kCompact, &kSportsCar, &kPoliceCar};
 
-constexpr float kWheelHeight = 0.4f;       // wheel tops above the body's origin
-constexpr float kSuspension = 0.25f;       // m of travel
-constexpr float kSpringPerKg = 30.0f;      // N/m per kg of car: every model settles the same way
-constexpr float kDamperPerKg = 3.5f;       // N·s/m per kg
-constexpr float kBodyFloor = 0.4f;         // the body box starts this high above the origin
+constexpr float kWheelHeight = 0.4f;  // wheel tops above the body's origin
+constexpr float kSuspension = 0.25f;  // m of travel
+constexpr float kSpringPerKg = 30.0f; // N/m per kg of car: every model settles the same way
+constexpr float kDamperPerKg = 3.5f;  // N·s/m per kg
+constexpr float kBodyFloor = 0.4f;    // the body box starts this high above the origin
 constexpr int kEngineClips = CarController::GearsCount + 1; // gears 0 to 6
 
 // The doors swing open and shut again on "LeftOpen" or "RightOpen", whichever way the driver goes.

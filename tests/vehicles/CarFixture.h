@@ -96,8 +96,9 @@ inline void RegisterCarTemplates() {
         model->BrakeSound = Clip("Brake");
         model->PitchOffset = 0.1f;
     });
-    sky::Engine::RegisterTemplate(
-        CarSounds, [](SceneObject& o) { o.AddComponent<VehicleSound>()->EngineSounds = {Clip("SetEngine")}; });
+    sky::Engine::RegisterTemplate(CarSounds, [](SceneObject& o) {
+        o.AddComponent<VehicleSound>()->EngineSounds = {Clip("SetEngine")};
+    });
     sky::Engine::RegisterTemplate(Sparks, [](SceneObject& o) { o.AddComponent<sky::ParticleSystem>(); });
 }
 

@@ -120,20 +120,19 @@ TEST_P(GearTable, ShiftsByTheGearSpans) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gears, GearTable,
-    ::testing::Values(GearCase{"first gear above S", 0, 14.1f, 1.0f, 0.0f, 1},
-                      GearCase{"not at S", 0, 14.0f, 1.0f, 0.0f, 0},
-                      GearCase{"the timer holds", 0, 30.0f, 1.0f, 0.5f, 0},
-                      GearCase{"light throttle never shifts", 0, 30.0f, 0.15f, 0.0f, 0},
-                      GearCase{"a crawl never shifts", 2, 0.05f, 1.0f, 0.0f, 2},
-                      GearCase{"second above S", 1, 14.1f, 1.0f, 0.0f, 2},
-                      GearCase{"third above 2S", 2, 28.1f, 1.0f, 0.0f, 3},
-                      GearCase{"sixth is the last", 6, 200.0f, 1.0f, 0.0f, 6},
-                      GearCase{"down below S(g - 1.5)", 3, 20.9f, 1.0f, 0.0f, 2},
-                      GearCase{"not at S(g - 1.5)", 3, 21.1f, 1.0f, 0.0f, 3},
-                      GearCase{"first holds to a standstill", 1, 0.5f, 1.0f, 0.0f, 1},
-                      GearCase{"reversing goes to neutral", 3, -2.0f, -1.0f, 0.0f, 0}));
+INSTANTIATE_TEST_SUITE_P(Gears, GearTable,
+                         ::testing::Values(GearCase{"first gear above S", 0, 14.1f, 1.0f, 0.0f, 1},
+                                           GearCase{"not at S", 0, 14.0f, 1.0f, 0.0f, 0},
+                                           GearCase{"the timer holds", 0, 30.0f, 1.0f, 0.5f, 0},
+                                           GearCase{"light throttle never shifts", 0, 30.0f, 0.15f, 0.0f, 0},
+                                           GearCase{"a crawl never shifts", 2, 0.05f, 1.0f, 0.0f, 2},
+                                           GearCase{"second above S", 1, 14.1f, 1.0f, 0.0f, 2},
+                                           GearCase{"third above 2S", 2, 28.1f, 1.0f, 0.0f, 3},
+                                           GearCase{"sixth is the last", 6, 200.0f, 1.0f, 0.0f, 6},
+                                           GearCase{"down below S(g - 1.5)", 3, 20.9f, 1.0f, 0.0f, 2},
+                                           GearCase{"not at S(g - 1.5)", 3, 21.1f, 1.0f, 0.0f, 3},
+                                           GearCase{"first holds to a standstill", 1, 0.5f, 1.0f, 0.0f, 1},
+                                           GearCase{"reversing goes to neutral", 3, -2.0f, -1.0f, 0.0f, 0}));
 
 TEST_F(CarTest, GearEffectRecoversByTheGearRate) {
     TestCarController* c = DriveCar();
@@ -187,11 +186,11 @@ TEST_F(CarTest, TopSpeedStopsThePullAndReverseHasHalf) {
         return std::pair<float, float>{w->motorTorque, w->brakeTorque};
     };
     const float creep = 30000.0f * 0.02f / 4.0f;
-    EXPECT_EQ(torquesAfter(100.01f, 1.0f), (std::pair<float, float>{7.0f, 7.0f}));   // at the top
-    EXPECT_EQ(torquesAfter(99.0f, 1.0f), (std::pair<float, float>{creep, 0.0f}));    // below it
+    EXPECT_EQ(torquesAfter(100.01f, 1.0f), (std::pair<float, float>{7.0f, 7.0f}));       // at the top
+    EXPECT_EQ(torquesAfter(99.0f, 1.0f), (std::pair<float, float>{creep, 0.0f}));        // below it
     EXPECT_EQ(torquesAfter(100.01f, -1.0f), (std::pair<float, float>{0.0f, 800000.0f})); // braking
     EXPECT_TRUE(c->IsBraking());
-    EXPECT_EQ(torquesAfter(-50.01f, -1.0f), (std::pair<float, float>{7.0f, 7.0f}));  // reverse top: half
+    EXPECT_EQ(torquesAfter(-50.01f, -1.0f), (std::pair<float, float>{7.0f, 7.0f})); // reverse top: half
     EXPECT_EQ(torquesAfter(-49.0f, -1.0f), (std::pair<float, float>{-creep, 0.0f}));
     EXPECT_FALSE(c->IsBraking());
 }
@@ -438,7 +437,8 @@ TEST_F(CarTest, AnAirborneWheelGrowsToHalfAgainAndShrinksBackOnTheGround) {
     sky::Vector3 pose;
     sky::Quaternion turn;
     wheel->GetWorldPose(pose, turn);
-    EXPECT_LT(sky::Vec3::Distance(wheel->sceneObject()->FindChild("Model")->transform().position(), pose), 1e-4f);
+    EXPECT_LT(sky::Vec3::Distance(wheel->sceneObject()->FindChild("Model")->transform().position(), pose),
+              1e-4f);
     car->MainRigidbody()->SetUseGravity(true);
     car->transform().SetPosition({0.0f, 0.0f, 0.0f});
     Seconds(1.0f);
