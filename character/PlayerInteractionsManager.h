@@ -16,6 +16,11 @@ public:
     void Awake() override { s_instance.Register(this); }
     void OnDestroy() override { s_instance.Unregister(this); }
 
+    // The hero died in his seat: the death screen and its camera. Nothing unless he is in a vehicle.
+    void DieInCar();
+    // The metro exists and the hero rides it.
+    static bool IsPlayerInMetro();
+
     HitEntity* Player() const { return m_player.Get(); }
     void SetPlayer(HitEntity* player);
     bool inVehicle = false;

@@ -64,8 +64,11 @@ void PoolManager::InitPoolingPrefab(const std::string& templateName, int initial
     config.InitialCount = initialCount;
     if (sky::SceneObject* proto = config.Prefab->Prototype())
         for (const auto& c : proto->components())
-            if (!c->IsDestroying() && dynamic_cast<IInitable*>(c.get()))
-                config.InitableComponents.emplace_back(typeid(*c));
+            if (!c->IsDestroying())
+                if (auto* initable = dynamic_cast<IInitable*>(c.get())) {
+                    initable->CheckPooledTemplate(templateName);
+                    config.InitableComponents.emplace_back(typeid(*c));
+                }
     InitCustomConfig(config);
 }
 

@@ -2,6 +2,7 @@
 
 #include "character/HitEntity.h"
 #include "city/BaseNPC.h"
+#include "city/SimpleHumanoidController.h"
 #include "city/SmartHumanoidController.h"
 #include "city/TrafficManager.h"
 #include "content/Content.h"

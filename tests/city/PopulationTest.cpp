@@ -4,6 +4,8 @@
 #include "city/CivilianWeightObject.h"
 #include "city/DummyDriver.h"
 #include "city/PrefabDistribution.h"
+#include "city/SimpleHumanoidController.h"
+#include "city/SmartHumanoidController.h"
 #include "city/VehicleDriversWeight.h"
 #include "foundation/GameManager.h"
 #include "foundation/PoolManager.h"
@@ -96,8 +98,15 @@ TEST(PrefabDistributionTest, MergeSumsByTemplateAndBlendWeighsByInverseDistance)
 class SectorMixTest : public citytest::TrafficScene {
 protected:
     static void SetUpTestSuite() {
-        Engine::RegisterTemplate("Test.Walker", [](SceneObject& o) { o.AddComponent<BaseNPC>(); });
-        Engine::RegisterTemplate("Test.Runner", [](SceneObject& o) { o.AddComponent<BaseNPC>(); });
+        Engine::RegisterTemplate("Test.Quiet",
+                                 [](SceneObject& o) { o.AddComponent<SimpleHumanoidController>(); });
+        Engine::RegisterTemplate("Test.Smart",
+                                 [](SceneObject& o) { o.AddComponent<SmartHumanoidController>(); });
+        for (const char* npc : {"Test.Walker", "Test.Runner"})
+            Engine::RegisterTemplate(npc, [](SceneObject& o) {
+                o.AddComponent<BaseNPC>()->Controllers = {{BaseNPC::NPCControllerType::Simple, "Test.Quiet"},
+                                                          {BaseNPC::NPCControllerType::Smart, "Test.Smart"}};
+            });
         Engine::RegisterTemplate("Test.Statue", [](SceneObject&) {});
     }
     void SetUp() override {
