@@ -90,6 +90,7 @@ int Session::Run() {
             (manager.found ? found : missing).push_back(manager.name);
         fmt::print("game managers ({}): {}\n", found.size(), fmt::join(found, ", "));
         if (!missing.empty()) fmt::print("missing managers: {}\n", fmt::join(missing, ", "));
+        fmt::print("people in the streets: {} ({} fighting)\n", city.people, city.fighting);
         if (auto* nav = sky::FindObjectOfType<sky::NavigationSurface>())
             fmt::print("navigation mesh: {} tiles, {} polygons, baked in {:.2f} s\n", nav->report().tiles,
                        nav->report().polygons, nav->report().seconds);

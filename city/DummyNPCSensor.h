@@ -3,6 +3,13 @@
 // one second after the last contact.
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+#include <vector>
+
+namespace sky {
+class Collider;
+}
 
 class DummyNPCSensor : public sky::Component {
 public:
@@ -13,6 +20,14 @@ public:
 
     bool CanMove() const { return counter <= 0.0f; }
 
+    void OnTriggerEnter(sky::Collider* other) override;
     void OnTriggerStay(sky::Collider* other) override;
+    void OnTriggerExit(sky::Collider* other) override;
     void Update() override;
+    void OnDisable() override { inside.clear(); }
+
+private:
+    // What is inside now. Contacts at rest are not reported again while they last (a blocked NPC's body
+    // falls asleep), so the sensor keeps them until they leave, are switched off or are gone.
+    std::vector<sky::Ref<sky::Collider>> inside;
 };

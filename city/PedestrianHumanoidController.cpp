@@ -48,6 +48,8 @@ void PedestrianHumanoidController::RecalculateMovePoint() {
         MovePoint = end;
     }
     stayingTime = 0.0f;
+    // A new lane is walked from now on, not taken as reached before the next frame has looked at it.
+    UpdateMoving();
 }
 
 void PedestrianHumanoidController::FixedUpdate() {

@@ -19,6 +19,7 @@ namespace Vec3 = sky::Vec3;
 void SimpleHumanoidController::Init(BaseNPC* controlledNPC) {
     BaseControllerNPC::Init(controlledNPC);
     MovePoint = controlledNPC->transform().position();
+    isMoving = false;
     if (BaseStatusNPC* status = controlledNPC->StatusNpc.Get())
         status->OnHitEvent.Add(this, &SimpleHumanoidController::BecomeSmartOnHit);
 }
@@ -35,10 +36,16 @@ bool SimpleHumanoidController::SensorBlocks() const {
     return sensor && !sensor->CanMove();
 }
 
+void SimpleHumanoidController::UpdateMoving() {
+    const BaseNPC* npc = CurrentControlledNpc.Get();
+    isMoving =
+        npc && Vec3::Distance(npc->transform().position(), MovePoint) > StoppingDistance && !SensorBlocks();
+}
+
 void SimpleHumanoidController::Update() {
     BaseNPC* npc = CurrentControlledNpc.Get();
     if (!IsInited() || !npc) return;
-    isMoving = Vec3::Distance(npc->transform().position(), MovePoint) > StoppingDistance && !SensorBlocks();
+    UpdateMoving();
     Turn(sky::Time::deltaTime());
     if (sky::Animator* animator = npc->NPCAnimator.Get()) animator->SetBool("Walk", isMoving);
 }

@@ -29,6 +29,8 @@ public:
 
 protected:
     bool SensorBlocks() const;
+    // Whether the NPC is to walk: still short of its point and nothing in the way.
+    void UpdateMoving();
     bool isMoving = false;
 
 private:

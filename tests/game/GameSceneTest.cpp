@@ -5,6 +5,7 @@
 #include "camera/Effects.h"
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
+#include "city/BaseStatusNPC.h"
 #include "combat/HitEffects.h"
 #include "content/Content.h"
 #include "content/game/GameServices.h"
@@ -111,7 +112,7 @@ TEST_F(GameSceneTest, AGuardKilledByDamageRaisesTheBusKillEventWithoutAnError) {
     HitEntity* guard = nullptr;
     for (int i = 0; i < 300 && !guard; ++i) {
         engine->Frame(kFrame);
-        for (HitEntity* e : sky::FindObjectsOfType<HitEntity>())
+        for (HitEntity* e : sky::FindObjectsOfType<BaseStatusNPC>())
             if (e->Faction == Faction::Gang && !e->IsDead()) guard = e;
     }
     ASSERT_NE(guard, nullptr);
