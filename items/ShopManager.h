@@ -1,11 +1,83 @@
 #pragma once
-// The shop's bought-item records in the profile (only what the new-game reset needs so far).
+// The shop's economy: the owned amount of every item, one table for items priced in money (which also holds
+// the hero's ammunition reserves) and one for items priced in gems, stored in the profile after each change.
 
-class ShopManager {
+#include "foundation/SceneInstance.h"
+#include "platform/core/Component.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class GameItem;
+
+class ShopManager : public sky::Component {
 public:
-    static constexpr const char* BoughtItemsKeys = "BoughtItemsKeys";
+    // Item ID → owned amount, in insertion order.
+    using Amounts = std::vector<std::pair<int, int>>;
+
+    static constexpr const char* BIKeysArrayName = "BoughtItemsKeys";
+    static constexpr const char* BIValuesArrayName = "BoughtItemsValues";
+    static constexpr const char* GemsPrefix = "Gems";
+    static constexpr const char* BoughtItemsKeys = BIKeysArrayName;
     static constexpr const char* GemsBoughtItemsKeys = "GemsBoughtItemsKeys";
 
-    // Clears the coins bought-item key array and, unless coinsOnly, the gems one; the value arrays stay.
+    // Pictures the shop's buttons share.
+    struct Icons {
+        std::string LockedSlotSprite;
+    };
+
+    bool ShowDebug = false;
+    bool inited = false;
+    Icons ShopIcons;
+
+    // The registered manager, or the first one in the scene (then kept); none when there is none.
+    static ShopManager* Instance();
+
+    // Once: the item registry, the stored loadout and the owned amounts.
+    void Init();
+
+    // The owned amount in the named table, 0 when absent; the stored tables are read first while no
+    // initialised manager holds them.
+    static int GetBIValue(int ID, bool inGems);
+    // Whether the named table holds the item at all (read like GetBIValue).
+    static bool HasBIValue(int ID, bool inGems);
+    // Sets the amount in the money table and stores both tables.
+    static void SetBIValue(int ID, int value);
+    static void DeleteFromBI(int ID, bool fromGems);
+    // Owned: the ID is a key of the table of the item's own currency.
+    static bool BoughtAlredy(const GameItem* item);
+    static bool BoughtAlredy(int gameItemID);
+
+    // Pays the item's price (money or gems) and gives it; not enough of either changes nothing.
+    void Buy(GameItem* item);
+    // Adds one stack to the owned amount (a one-time item owned already gets nothing) and stores it.
+    void Give(GameItem* item, bool onBuy);
+    static bool EnoughMoneyToBuyItem(const GameItem* item);
+    static bool ItemAvailableForBuy(const GameItem* item);
+    // The price after the day's sale, in single precision.
+    static float SalePrice(const GameItem* item);
+
+    static void LoadBI();
+    static void SaveBI();
+    void SavePlayerInfo();
+    // Clears the money key array and, unless coinsOnly, the gems one; the value arrays stay.
     static void ClearBI(bool coinsOnly);
+
+    static const Amounts& BoughtItemsCoins() { return s_coins; }
+    static const Amounts& BoughtItemsGems() { return s_gems; }
+
+    void Awake() override { Init(); }
+    void OnDestroy() override { instance.Unregister(this); }
+
+private:
+    // While no initialised manager holds the tables, they are read from the profile so that nothing stored
+    // is lost by a write made before the shop started.
+    static void EnsureLoaded();
+    static Amounts LoadAmounts(const char* keys, const char* values);
+    static void StoreAmounts(const Amounts& amounts, const char* keys, const char* values);
+
+    static inline SceneInstance<ShopManager> instance;
+    static inline Amounts s_coins;
+    static inline Amounts s_gems;
 };

@@ -3,11 +3,13 @@
 // join with the vehicles.
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "vehicles/VehicleType.h"
 
 #include <string>
 
 class VehicleSpecific;
+class VehicleStatus;
 
 class DrivableVehicle : public sky::Component {
 public:
@@ -17,4 +19,9 @@ public:
     const VehicleSpecific* VehicleSpecificModel() const;
     // The vehicle's kind; each vehicle class gives its own.
     virtual VehicleType GetVehicleType() const { return VehicleType::Car; }
+    // The vehicle's damageable entity, found among the children when not known yet; none without one.
+    VehicleStatus* GetVehicleStatus();
+
+private:
+    sky::Ref<VehicleStatus> vehicleStatus;
 };
