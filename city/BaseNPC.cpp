@@ -95,11 +95,8 @@ void BaseNPC::StopController() {
 void BaseNPC::OnAlarm(HitEntity* disturber) {
     if (!disturber) return;
     const BaseStatusNPC* status = StatusNpc.Get();
-    FactionsManager* factions = FactionsManager::Find();
-    if (factions &&
-        factions->GetRelations(disturber->Faction, status ? status->Faction : Faction::NoneFaction) ==
-            Relations::Friendly)
-        return;
+    const Faction own = status ? status->Faction : Faction::NoneFaction;
+    if (FactionsManager::RelationsOrNeutral(disturber->Faction, own) == Relations::Friendly) return;
     BaseControllerNPC* controller = nullptr;
     ChangeController(NPCControllerType::Smart, controller);
     if (auto* smart = dynamic_cast<SmartHumanoidController*>(controller)) {

@@ -37,9 +37,8 @@ bool SmartHumanoidController::Accepts(HitEntity* entity) const {
     if (!IsInited() || !entity || !npc) return false;
     const BaseStatusNPC* status = currentStatus.Get();
     if (entity == status || entity->transform().IsChildOf(&npc->transform())) return false;
-    FactionsManager* factions = FactionsManager::Find();
     const Faction own = status ? status->Faction : Faction::NoneFaction;
-    return !factions || factions->GetRelations(entity->Faction, own) != Relations::Friendly;
+    return FactionsManager::RelationsOrNeutral(entity->Faction, own) != Relations::Friendly;
 }
 
 void SmartHumanoidController::AddTarget(HitEntity* entity, bool toSecondaryList) {

@@ -1,3 +1,5 @@
+#include "NpcFixture.h"
+
 #include "character/EntityManager.h"
 #include "character/PlayerInteractionsManager.h"
 #include "character/PlayerManager.h"
@@ -41,18 +43,9 @@ protected:
         root->SetActive(false);
         content::AddGameServices(root);
         content::BuildCity(root);
-        SceneObject* viewer = SceneObject::Create("Main Camera", root);
-        viewer->SetTag("MainCamera");
-        viewer->AddComponent<Camera>();
-        viewer->transform().SetPosition({50, 30, 50});
-        hero = SceneObject::Create("Hero", root)->AddComponent<HitEntity>();
-        hero->Faction = Faction::Player;
-        hero->SetNPCShootVectorOffset({0, 1.3f, 0});
-        hero->transform().SetPosition({50, 0, 5});
+        hero = npctest::AddViewerAndHero(root, {50, 0, 5});
         root->SetActive(true);
-        PlayerManager::Find()->SetPlayer(hero);
-        PlayerInteractionsManager::Find()->SetPlayer(hero);
-        EntityManager::Instance().RegisterPlayer(hero);
+        npctest::SeatHero(hero);
     }
     void TearDown() override { log.reset(); }
 

@@ -34,6 +34,26 @@ namespace People = content::CityTemplates;
 
 constexpr float kStep = 0.02f;
 
+// The main camera over the block at (50, 50) and a hero at `at`: a plain damageable body of the Player
+// faction, made under the (inactive) scene root.
+inline HitEntity* AddViewerAndHero(SceneObject* root, const Vector3& at) {
+    SceneObject* camera = SceneObject::Create("Main Camera", root);
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>();
+    camera->transform().SetPosition({50, 30, 50});
+    auto* hero = SceneObject::Create("Hero", root)->AddComponent<HitEntity>();
+    hero->Faction = Faction::Player;
+    hero->transform().SetPosition(at);
+    hero->SetNPCShootVectorOffset({0, 1.3f, 0});
+    return hero;
+}
+// Once the scene's managers are awake: they and the registry know him as the hero.
+inline void SeatHero(HitEntity* hero) {
+    PlayerManager::Find()->SetPlayer(hero);
+    PlayerInteractionsManager::Find()->SetPlayer(hero);
+    EntityManager::Instance().RegisterPlayer(hero);
+}
+
 class NpcScene : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { content::RegisterAll(); }
@@ -53,18 +73,9 @@ protected:
         ground->SetLayer(LayerMask::NameToLayer("Terrain"));
         ground->transform().SetPosition({50, -0.5f, 50});
         ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
-        SceneObject* camera = SceneObject::Create("Main Camera", root);
-        camera->SetTag("MainCamera");
-        camera->AddComponent<Camera>();
-        camera->transform().SetPosition({50, 30, 50});
-        hero = SceneObject::Create("Hero", root)->AddComponent<HitEntity>();
-        hero->Faction = Faction::Player;
-        hero->transform().SetPosition({50, 0, 40});
-        hero->SetNPCShootVectorOffset({0, 1.3f, 0});
+        hero = AddViewerAndHero(root, {50, 0, 40});
         root->SetActive(true);
-        PlayerManager::Find()->SetPlayer(hero);
-        PlayerInteractionsManager::Find()->SetPlayer(hero);
-        EntityManager::Instance().RegisterPlayer(hero);
+        SeatHero(hero);
         pool = &PoolManager::Instance();
         Steps(1);
     }
