@@ -14,6 +14,7 @@ public:
     enum class MoveState { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };
 
     MoveState defMoveState = MoveState::Default;
+    bool UseSuperLandingExplosion = false; // superhero landings explode
     // The hero's surface sensor, in his children; found on first use when not authored.
     sky::Ref<SurfaceSensor> CharacterSensor;
 

@@ -3,9 +3,12 @@
 #include "character/PlayerInfoManager.h"
 #include "foundation/BaseProfile.h"
 #include "foundation/SceneLookup.h"
+#include "items/ExtendedExchangeController.h"
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
 #include "items/PlayerStoreProfile.h"
+#include "items/SalesManager.h"
+#include "items/StuffManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "quests/GameEventManager.h"
@@ -16,8 +19,6 @@
 #include <string>
 
 namespace {
-
-constexpr const char* GemsValuesArrayName = "GemsBoughtItemsValues";
 
 ShopManager::Amounts::iterator FindAmount(ShopManager::Amounts& amounts, int id) {
     return std::find_if(amounts.begin(), amounts.end(), [id](const auto& e) { return e.first == id; });
@@ -35,6 +36,7 @@ void ShopManager::Init() {
     if (ItemsManager* items = ItemsManager::Instance()) items->Init();
     PlayerStoreProfile::LoadLoadout();
     LoadBI();
+    if (SalesManager* sales = SalesManager::Instance()) sales->Init();
     inited = true;
 }
 
@@ -109,12 +111,12 @@ void ShopManager::StoreAmounts(const Amounts& amounts, const char* keys, const c
 
 void ShopManager::LoadBI() {
     s_coins = LoadAmounts(BIKeysArrayName, BIValuesArrayName);
-    s_gems = LoadAmounts(GemsBoughtItemsKeys, GemsValuesArrayName);
+    s_gems = LoadAmounts(GemsBoughtItemsKeys, GemsBoughtItemsValues);
 }
 
 void ShopManager::SaveBI() {
     StoreAmounts(s_coins, BIKeysArrayName, BIValuesArrayName);
-    StoreAmounts(s_gems, GemsBoughtItemsKeys, GemsValuesArrayName);
+    StoreAmounts(s_gems, GemsBoughtItemsKeys, GemsBoughtItemsValues);
 }
 
 void ShopManager::SavePlayerInfo() {
@@ -128,10 +130,16 @@ void ShopManager::ClearBI(bool coinsOnly) {
 }
 
 float ShopManager::SalePrice(const GameItem* item) {
-    // No sales are drawn yet: every ware sells at its list price.
+    // Each step rounded to single precision on its own: the labels and the charge depend on it.
     const float p = static_cast<float>(item->ShopVariables.price);
-    const float sale = 0.0f;
-    return p + (sale / -100.0f) * p;
+    const float s = SalesManager::GetSale(item->ID);
+    volatile float share = s / -100.0f;
+    volatile float off = share * p;
+    return p + off;
+}
+
+int ShopManager::Charge(const GameItem* item) {
+    return static_cast<int>(std::nearbyint(SalePrice(item)));
 }
 
 bool ShopManager::EnoughMoneyToBuyItem(const GameItem* item) {
@@ -140,14 +148,18 @@ bool ShopManager::EnoughMoneyToBuyItem(const GameItem* item) {
     return (item->ShopVariables.gemPrice ? PlayerInfoManager::Gems() : PlayerInfoManager::Money()) >= cost;
 }
 
+bool ShopManager::OwnedAmountRefuses(const GameItem* item) {
+    const ::ShopVariables& v = item->ShopVariables;
+    if (v.MaxAmount == 0 || !BoughtAlredy(item)) return false;
+    if (v.MaxAmount < 2) return true;
+    return int64_t{GetBIValue(item->ID, v.gemPrice)} + v.PerStackAmount >= v.MaxAmount;
+}
+
 bool ShopManager::ItemAvailableForBuy(const GameItem* item) {
     if (!item) return false;
     const ::ShopVariables& v = item->ShopVariables;
     if (BoughtAlredy(item)) {
-        if (v.MaxAmount != 0) {
-            if (v.MaxAmount < 2) return false;
-            if (GetBIValue(item->ID, v.gemPrice) + v.PerStackAmount >= v.MaxAmount) return false;
-        }
+        if (OwnedAmountRefuses(item)) return false;
     } else {
         if (PlayerInfoManager::Level() < v.playerLvl) return false;
         if (PlayerInfoManager::VipLevel() < v.VipLvl) return false;
@@ -155,28 +167,45 @@ bool ShopManager::ItemAvailableForBuy(const GameItem* item) {
     return item->CanBeBought();
 }
 
-void ShopManager::Buy(GameItem* item) {
+bool ShopManager::ItemAvailableForEquip(const GameItem* item) {
+    return item && BoughtAlredy(item) && !item->ShopVariables.InstantEquip && item->CanBeEquiped();
+}
+
+bool ShopManager::Buy(GameItem* item) {
     if (ShowDebug)
         sky::Log::InfoFormat("try buy item {0}", item ? item->sceneObject()->name() : std::string());
     if (!item) {
         sky::Log::Error("ShopManager: Buy fail!");
-        return;
+        return false;
     }
-    // Charged to the nearest whole amount, halves to even, as the affordability test truncates.
-    const int charge = static_cast<int>(std::nearbyint(SalePrice(item)));
-    if (!EnoughMoneyToBuyItem(item)) return;
+    // Buying a one-time item twice would charge for nothing.
+    if (OwnedAmountRefuses(item)) {
+        sky::Log::Warning("ShopManager: " + item->ShopVariables.Name + " can't be bought again");
+        return false;
+    }
+    const int charge = Charge(item);
+    if (!EnoughMoneyToBuyItem(item)) {
+        if (item->ShopVariables.gemPrice)
+            ActivateGemsPanel(true);
+        else
+            ActivateMoneyPanel(true, item);
+        return false;
+    }
     if (item->ShopVariables.gemPrice) {
         PlayerInfoManager::SetGems(PlayerInfoManager::Gems() - charge);
     } else {
         PlayerInfoManager::SetMoney(PlayerInfoManager::Money() - charge);
         if (PlayerInfoManager* counters = PlayerInfoManager::Instance()) counters->AddSpendMoney(-charge);
     }
-    GameEventManager::Instance().Event().GetShopEvent();
-    GameEventManager::Instance().Event().BuyItemEvent(item);
+    if (GameEventManager* bus = GameEventManager::Find()) {
+        bus->Event().GetShopEvent();
+        bus->Event().BuyItemEvent(item);
+    }
     Give(item, true);
+    return true;
 }
 
-void ShopManager::Give(GameItem* item, bool) {
+void ShopManager::Give(GameItem* item, bool onBuy) {
     if (!item) return;
     EnsureLoaded();
     Amounts& amounts = item->ShopVariables.gemPrice ? s_gems : s_coins;
@@ -186,6 +215,34 @@ void ShopManager::Give(GameItem* item, bool) {
     } else {
         amounts.emplace_back(item->ID, item->ShopVariables.PerStackAmount);
     }
+    StuffManager* stuff = StuffManager::Instance();
+    if (item->ShopVariables.InstantEquip || (stuff && stuff->CanEquipInstantly(item, onBuy)))
+        Equip(item, true);
     item->OnBuy();
     SavePlayerInfo();
+    UpdateInfo();
+}
+
+void ShopManager::Equip(GameItem* item, bool equipOnly) {
+    if (StuffManager* stuff = StuffManager::Instance()) stuff->EquipItem(item, equipOnly);
+    UpdateInfo();
+}
+
+void ShopManager::ActivateGemsPanel(bool value) {
+    if (sky::SceneObject* panel = BuyGemsPanel.Get()) panel->SetActive(value);
+    UpdateInfo();
+}
+
+void ShopManager::ActivateMoneyPanel(bool value, GameItem* itemToBuy) {
+    if (ExtendedExchangeController* panel = BuyMoneyPanel.Get()) {
+        if (itemToBuy) {
+            panel->SetTargetCost(itemToBuy->ShopVariables.price - PlayerInfoManager::Money());
+            panel->SetOnExchangeEvent(
+                [shop = sky::Ref<ShopManager>(this), item = sky::Ref<GameItem>(itemToBuy)] {
+                    if (shop && item) shop->Buy(item.Get());
+                });
+        }
+        panel->sceneObject()->SetActive(value);
+    }
+    UpdateInfo();
 }

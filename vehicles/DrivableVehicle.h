@@ -14,6 +14,8 @@ class VehicleStatus;
 class DrivableVehicle : public sky::Component {
 public:
     std::string VehicleSpecificPrefab; // template name of the model data; empty for none
+    float Acceleration = 1.0f;
+    float MaxSpeed = 100.0f; // km/h
 
     // The model data as its template's prototype holds it; none without a (known) template.
     const VehicleSpecific* VehicleSpecificModel() const;

@@ -16,7 +16,6 @@
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
 #include "items/PlayerStoreProfile.h"
-#include "items/ShopManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -198,43 +197,6 @@ void BuildBulletTrace(SceneObject& o) {
 
 // ---------------------------------------------------------------- the scene's side
 
-template <class Item>
-Item* AddItem(SceneObject* registry, const char* name, int id, ItemsTypes type, int price) {
-    auto* item = SceneObject::Create(name, registry)->AddComponent<Item>();
-    item->ID = id;
-    item->Type = type;
-    item->ShopVariables.Name = name;
-    item->ShopVariables.price = price;
-    return item;
-}
-
-void AddWeaponItem(SceneObject* registry, const char* name, int id, int price, const char* weapon) {
-    AddItem<GameItemWeapon>(registry, name, id, ItemsTypes::Weapon, price)->Weapon = weapon;
-}
-
-void AddAmmoItem(SceneObject* registry, const char* name, int id, AmmoTypes kind, int perStack, int price) {
-    auto* item = AddItem<GameItemAmmo>(registry, name, id, ItemsTypes::PatronContainer, price);
-    item->AmmoType = kind;
-    item->ShopVariables.PerStackAmount = perStack;
-    item->ShopVariables.MaxAmount = 0;
-}
-
-void AddItems(SceneObject* root) {
-    SceneObject* registry = SceneObject::Create("ItemsManager", root);
-    registry->AddComponent<ItemsManager>();
-    AddWeaponItem(registry, "Glock", ItemIds::Glock, 500, WeaponTemplates::Glock);
-    AddWeaponItem(registry, "Ak74", ItemIds::Ak74, 2500, WeaponTemplates::Ak74);
-    AddWeaponItem(registry, "Shotgun", ItemIds::Shotgun, 1800, WeaponTemplates::Shotgun);
-    AddWeaponItem(registry, "Minigun", ItemIds::Minigun, 9000, WeaponTemplates::Minigun);
-    AddWeaponItem(registry, "Blaster", ItemIds::Blaster, 6000, WeaponTemplates::Blaster);
-    AddAmmoItem(registry, "9mm rounds", ItemIds::Ammo9mm, AmmoTypes::mm9, 34, 100);
-    AddAmmoItem(registry, "7.62 rounds", ItemIds::Ammo762, AmmoTypes::mm762, 60, 200);
-    AddAmmoItem(registry, "12 gauge shells", ItemIds::Ammo12, AmmoTypes::cal12, 12, 150);
-    AddAmmoItem(registry, "5.56 belt", ItemIds::Ammo556, AmmoTypes::NATO556mm, 150, 400);
-    auto* slot = AddItem<GameItem>(registry, "Weapon slot", ItemIds::UniversalSlot, ItemsTypes::Bonus, 50);
-    slot->ShopVariables.gemPrice = true;
-}
-
 GunSFX* Flash(SceneObject* parent, const char* name, const sky::Color& color) {
     SceneObject* o = SceneObject::Create(name, parent);
     Burst(SceneObject::Create("Burst", o), color, 1.0f);
@@ -316,10 +278,7 @@ void AddCrosshair(SceneObject* canvas) {
 
 void AddCombat(SceneObject* gameCanvas) {
     SceneObject* root = InactiveRoot("Combat");
-    AddItems(root);
     SceneObject::Create("AmmoManager", root)->AddComponent<AmmoManager>();
-    auto* shop = SceneObject::Create("ShopManager", root)->AddComponent<ShopManager>();
-    shop->ShopIcons.LockedSlotSprite = "LockedSlot";
 
     SceneObject* effects = SceneObject::Create("WeaponManager", root);
     auto* weapons = effects->AddComponent<WeaponManager>();

@@ -1,8 +1,9 @@
 #pragma once
-// The game's weapons as authored content: the weapon templates, their shop and ammunition items, the
-// scene's shot effects, ammunition reserves and shop, the weapon read-outs and weapon-choice panel, the
-// crosshair, and the hero's weapon holder with its slots.
+// The game's weapons as authored content: the weapon templates, the scene's shot effects and ammunition
+// reserves, the weapon read-outs and weapon-choice panel, the crosshair, and the hero's weapon holder with
+// its slots. Their shop items are in the item catalogue.
 
+#include "content/items/ItemCatalogue.h"
 #include "platform/core/SceneObject.h"
 
 class WeaponController;
@@ -19,20 +20,6 @@ inline constexpr const char* Blaster = "Blaster";
 inline constexpr const char* BulletTrace = "BulletTrace";
 } // namespace WeaponTemplates
 
-// IDs of the authored items.
-namespace ItemIds {
-inline constexpr int Glock = 101;
-inline constexpr int Ak74 = 102;
-inline constexpr int Shotgun = 103;
-inline constexpr int Minigun = 104;
-inline constexpr int Blaster = 105;
-inline constexpr int Ammo9mm = 201;
-inline constexpr int Ammo762 = 202;
-inline constexpr int Ammo12 = 203;
-inline constexpr int Ammo556 = 204;
-inline constexpr int UniversalSlot = 301;
-} // namespace ItemIds
-
 // The hero's weapon slots, in the order of the hero's weapon set.
 namespace HeroSlots {
 inline constexpr int Fists = 0;
@@ -48,7 +35,7 @@ inline constexpr int Count = 6;
 int ShootingLayers();
 int AimingLayers();
 
-// The item registry with the weapon and ammunition items, the ammunition manager, the shop, the shared
+// The ammunition manager (before the item catalogue, whose ammunition items make its reserves), the shared
 // flashes and trace, the weapon read-outs, the weapon-choice panel and the crosshair (given to the scene's
 // aiming service) on the game canvas.
 void AddCombat(sky::SceneObject* gameCanvas);

@@ -37,7 +37,9 @@
 #include "frontend/UniversalYesNoPanel.h"
 #include "items/ItemsManager.h"
 #include "items/PickUpManager.h"
+#include "items/SalesManager.h"
 #include "items/ShopManager.h"
+#include "items/StuffManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/LayerMask.h"
@@ -175,6 +177,10 @@ std::vector<ManagerPresence> GameManagers() {
         {"StashManager", [] { return StashManager::Instance(); }},
         {"TrafficManager", [] { return TrafficManager::Find(); }},
         {"PickUpManager", [] { return &PickUpManager::Instance(); }},
+        {"ItemsManager", [] { return ItemsManager::Instance(); }},
+        {"SalesManager", [] { return SalesManager::Instance(); }},
+        {"StuffManager", [] { return StuffManager::Instance(); }},
+        {"ShopManager", [] { return ShopManager::Instance(); }},
         {"CollectionPickUpsManager", [] { return CollectionPickUpsManager::Instance(); }},
         {"PointSoundManager", [] { return PointSoundManager::Instance(); }},
         {"RadioManager", [] { return RadioManager::Instance(); }},
@@ -189,8 +195,6 @@ std::vector<ManagerPresence> GameManagers() {
         {"UniversalYesNoPanel", [] { return Game::UI::UniversalYesNoPanel::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},
-        {"ItemsManager", [] { return ItemsManager::Instance(); }},
-        {"ShopManager", [] { return ShopManager::Instance(); }},
         {"AmmoManager", [] { return AmmoManager::Instance(); }},
         {"WeaponManager", [] { return WeaponManager::Instance(); }},
         {"TraceSFX", [] { return TraceSFX::Instance(); }},

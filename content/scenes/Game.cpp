@@ -8,6 +8,7 @@
 #include "content/combat/Weapons.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
+#include "content/items/ItemCatalogue.h"
 #include "content/quests/QuestInterface.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
@@ -58,5 +59,7 @@ CONTENT_REGISTER {
         // The banner strip takes the bottom of the screen from the interface root's panels.
         content::AddBannerStrip(uiCanvas, interface->sceneObject());
         ui->SetActive(true);
+        // The item catalogue and the shop's economy; the powers' buttons are the controls'.
+        content::BuildShop(gameCanvas);
     });
 }

@@ -19,7 +19,9 @@ int ContainersNamed(const char* name) {
 // The game's combat content on a canvas of its own: a new run of the game scene's ammunition side.
 void BuildRun() {
     auto* ui = content::InactiveRoot("UI");
-    content::AddCombat(content::Canvas(ui));
+    sky::SceneObject* canvas = content::Canvas(ui);
+    content::AddCombat(canvas);
+    content::BuildShop(canvas);
     ui->SetActive(true);
 }
 

@@ -91,6 +91,7 @@ protected:
         ui = content::InactiveRoot("UI");
         canvas = content::Canvas(ui);
         content::AddCombat(canvas);
+        content::BuildShop(canvas);
         ui->SetActive(true);
     }
 

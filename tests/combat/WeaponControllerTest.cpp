@@ -6,6 +6,7 @@
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
 #include "items/PlayerStoreProfile.h"
+#include "items/StuffManager.h"
 #include "platform/animation/Animator.h"
 
 namespace combattest {
@@ -201,6 +202,17 @@ TEST_F(ArmedHeroTest, LeavingForTheMenuPutsTheDefaultBodysGunDown) {
     root->OnExitInMenu.Invoke();
     EXPECT_EQ(Gun()->AmmoInCartridgeCount(), 0);
     EXPECT_EQ(ShopManager::GetBIValue(content::ItemIds::Ammo9mm, false), 34);
+}
+
+TEST_F(ArmedHeroTest, AGivenWeaponIsDueToBePutOnOnlyWhereTheHeroHasRoomForIt) {
+    const StuffManager* stuff = StuffManager::Instance();
+    ASSERT_NE(stuff, nullptr);
+    // The main slot is free; the pistol's slot holds the starting pistol and the universal one is locked.
+    EXPECT_TRUE(stuff->CanEquipInstantly(WeaponItem(content::ItemIds::Ak74), false));
+    EXPECT_FALSE(stuff->CanEquipInstantly(WeaponItem(content::ItemIds::Glock), false));
+    EXPECT_TRUE(stuff->CanEquipInstantly(WeaponItem(content::ItemIds::Glock), true)) << "bought";
+    weapons->EquipWeapon(WeaponItem(content::ItemIds::Shotgun), content::HeroSlots::Main, true);
+    EXPECT_FALSE(stuff->CanEquipInstantly(WeaponItem(content::ItemIds::Ak74), false));
 }
 
 } // namespace combattest
