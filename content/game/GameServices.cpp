@@ -33,6 +33,7 @@
 #include "frontend/AdsManager.h"
 #include "frontend/HelpfullAdsManager.h"
 #include "frontend/InGameLogManager.h"
+#include "frontend/UIDescriptor.h"
 #include "frontend/UIGame.h"
 #include "frontend/UniversalYesNoPanel.h"
 #include "items/ItemsManager.h"
@@ -193,6 +194,7 @@ std::vector<ManagerPresence> GameManagers() {
         {"DialogManager", [] { return Game::DialogSystem::DialogManager::Find(); }},
         {"UIGame", [] { return Game::UI::UIGame::Instance(); }},
         {"UniversalYesNoPanel", [] { return Game::UI::UniversalYesNoPanel::Instance(); }},
+        {"UIDescriptor", [] { return UIDescriptor::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},
         {"AmmoManager", [] { return AmmoManager::Instance(); }},
