@@ -3,20 +3,34 @@
 #include "camera/CameraManager.h"
 #include "character/HitEntity.h"
 #include "character/PlayerDieManager.h"
+#include "character/PlayerManager.h"
 #include "foundation/SceneLookup.h"
 #include "quests/MetroManager.h"
+#include "vehicles/DrivableVehicle.h"
 
 PlayerInteractionsManager* PlayerInteractionsManager::Find() {
     return RegisteredOrFirstFound(s_instance);
+}
+
+HitEntity* PlayerInteractionsManager::Player() const {
+    if (PlayerManager* players = PlayerManager::Find())
+        if (HitEntity* hero = players->Player()) return hero;
+    return m_player.Get();
 }
 
 void PlayerInteractionsManager::SetPlayer(HitEntity* player) {
     m_player = player;
 }
 
-bool PlayerInteractionsManager::IsPlayerInMetro() {
-    return MetroManager::InstanceExists() && MetroManager::Instance().InMetro;
+bool PlayerInteractionsManager::IsAbleToInteractWithVehicle() const {
+    const DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    return vehicle && vehicle->IsAbleToEnter();
 }
+
+// Seating and leaving join with the vehicle seats; until then nobody is ever seated.
+void PlayerInteractionsManager::InteractionWithVehicle() {}
+
+void PlayerInteractionsManager::RemoveObstacles() {}
 
 void PlayerInteractionsManager::DieInCar() {
     if (!inVehicle) return;
@@ -26,4 +40,10 @@ void PlayerInteractionsManager::DieInCar() {
     }
     if (CameraManager* director = CameraManager::Instance()) director->SetMode(Modes::Type::Dead);
     // Leaving the seat by the vehicle's kind joins with the seating.
+}
+
+void PlayerInteractionsManager::InstantExitVehicle(bool) {}
+
+bool PlayerInteractionsManager::IsPlayerInMetro() {
+    return MetroManager::InstanceExists() && MetroManager::Instance().InMetro;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Puts the hero into vehicles and takes him out again; here, the scene's reference to the hero.
+// Puts the hero into vehicles and takes him out again; here, the scene's reference to the hero and what
+// the hero's walk to a car door and his death ask of it.
 
 #include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
@@ -16,17 +17,25 @@ public:
     void Awake() override { s_instance.Register(this); }
     void OnDestroy() override { s_instance.Unregister(this); }
 
-    // The hero died in his seat: the death screen and its camera. Nothing unless he is in a vehicle.
-    void DieInCar();
     // The metro exists and the hero rides it.
     static bool IsPlayerInMetro();
 
-    HitEntity* Player() const { return m_player.Get(); }
+    // The player manager's current hero; without a player manager, the one set here.
+    HitEntity* Player() const;
     void SetPlayer(HitEntity* player);
     bool inVehicle = false;
     bool sitInVehicle = false; // the hero's skeleton has been blended onto a seat
     // The vehicle offered, being entered, driven or last left.
     sky::Ref<DrivableVehicle> LastDrivableVehicle;
+
+    bool IsAbleToInteractWithVehicle() const;
+    // Seats the hero in LastDrivableVehicle.
+    void InteractionWithVehicle();
+    // Every vehicle offered as an obstacle to the hero's walk takes its obstacle away.
+    void RemoveObstacles();
+    // The hero died in his seat: the death screen and its camera. Nothing unless he is in a vehicle.
+    void DieInCar();
+    void InstantExitVehicle(bool withAnimation);
 
 private:
     static inline SceneInstance<PlayerInteractionsManager> s_instance;
