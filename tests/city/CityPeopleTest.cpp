@@ -45,6 +45,7 @@ protected:
         content::BuildCity(root);
         hero = npctest::AddViewerAndHero(root, {50, 0, 5});
         root->SetActive(true);
+        content::AddPlayerManager(root); // once the scene is awake
         npctest::SeatHero(hero);
     }
     void TearDown() override { log.reset(); }

@@ -75,6 +75,7 @@ protected:
         ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
         hero = AddViewerAndHero(root, {50, 0, 40});
         root->SetActive(true);
+        content::AddPlayerManager(root); // once the scene is awake
         SeatHero(hero);
         pool = &PoolManager::Instance();
         Steps(1);
