@@ -3,6 +3,7 @@
 #include "character/EntityManager.h"
 #include "character/PlayerInteractionsManager.h"
 #include "city/BaseNPC.h"
+#include "city/DriverStatus.h"
 #include "foundation/GameManager.h"
 #include "foundation/PoolManager.h"
 #include "items/PickUpManager.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerMask.h"
+#include "vehicles/VehicleStatus.h"
 
 #include <cmath>
 #include <exception>
@@ -102,9 +104,11 @@ void BaseStatusNPC::OnCollisionEnter(const sky::Collision& collision) {
     OnCollisionSpecific(&collision);
 }
 
-HitEntity* BaseStatusNPC::CollisionAttacker(const sky::Collision&) {
-    // The driver of a vehicle that ran the NPC down joins with the vehicles' damage state.
-    return nullptr;
+HitEntity* BaseStatusNPC::CollisionAttacker(const sky::Collision& collision) {
+    // Whoever drives the vehicle that ran the NPC down.
+    const sky::Collider* other = collision.collider;
+    const VehicleStatus* vehicle = other ? other->GetComponent<VehicleStatus>() : nullptr;
+    return vehicle ? vehicle->GetVehicleDriver() : nullptr;
 }
 
 void BaseStatusNPC::OnCollisionSpecific(const sky::Collision*) {}

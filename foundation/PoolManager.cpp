@@ -207,8 +207,15 @@ sky::SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& poolNam
 
     ++config.itemsInUse;
     copy->SetActive(true);
-    CallInitables(copy, config, true);
     ++ItemInUseCount;
+    try {
+        CallInitables(copy, config, true);
+    } catch (const std::exception& e) {
+        // A copy that could not be set up goes back at once; the pool and its counts stay whole.
+        sky::Log::Exception(e.what());
+        ReturnToPool(copy);
+        return nullptr;
+    }
     return copy;
 }
 

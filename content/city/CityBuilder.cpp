@@ -3,6 +3,7 @@
 #include "city/BaseNPC.h"
 #include "city/TrafficManager.h"
 #include "content/Content.h"
+#include "content/vehicles/Vehicles.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
 #include "foundation/PoolManager.h"
@@ -15,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "quests/CollectionPickUpsManager.h"
+#include "vehicles/DrivableVehicle.h"
 
 #include <algorithm>
 #include <set>
@@ -251,6 +253,7 @@ SceneObject* BuildCity(SceneObject* root) {
         for (int iz = 0; iz < Plan::BlocksPerSide; ++iz)
             if (!IsLake(ix, iz)) AddBlock(blocks, ix, iz);
     AddRespawners(root);
+    AddParkedVehicles(root);
     AddTraffic(root);
 
     // The stash starts after the build, so the list is complete by then.
@@ -295,6 +298,7 @@ CityCounts CountCity() {
             counts.sidewalkPoints += static_cast<int>(points.size());
         counts.pedestrianMixSectors = static_cast<int>(traffic->sectorToPedestrianDestribution.size());
     }
+    counts.vehicles = static_cast<int>(sky::FindObjectsOfType<DrivableVehicle>().size());
     return counts;
 }
 

@@ -13,6 +13,8 @@
 #include "items/PickUpManager.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/VehicleStatus.h"
 
 #include <cmath>
 #include <vector>
@@ -76,6 +78,30 @@ TEST_F(NpcStatusTest, CollisionDamageCountsTheHeavyAndTheFromBehindAndNeverHeals
             ASSERT_NE(status->CurrentWakeUper(), nullptr) << "a knock-down it gets up from";
             status->CurrentWakeUper()->DeInitRagdoll(false, false, true);
         }
+        pool->ReturnToPool(npc);
+    }
+}
+
+TEST_F(NpcStatusTest, ACarsDriverIsTheAttackerOfItsRunDown) {
+    SceneObject* car = SceneObject::Create("Car");
+    car->transform().SetPosition({0, -50, 0});
+    auto* vehicle = car->AddComponent<DrivableVehicle>();
+    SceneObject* body = SceneObject::Create("Body", car);
+    body->AddComponent<BoxCollider>();
+    body->AddComponent<VehicleStatus>();
+    auto* seat = SceneObject::Create("Seat", car)->AddComponent<DriverStatus>();
+    seat->Init(nullptr, true);
+    for (const bool driven : {true, false}) {
+        SCOPED_TRACE(driven ? "driven" : "driverless");
+        vehicle->CurrentDriver = driven ? seat : nullptr;
+        BaseNPC* npc = Npc(People::Civilian::Office, {50, 0, 50});
+        HumanoidStatusNPC* status = Status(npc);
+        Collision c = Contact({12, 0, 0}, {1, 0, 0}, "Default");
+        c.collider = body->GetComponent<BoxCollider>();
+        status->OnCollisionEnter(c);
+        EXPECT_FLOAT_EQ(status->Health->Current, 88.0f);
+        EXPECT_EQ(status->LastHitOwner.Get(), driven ? static_cast<HitEntity*>(seat) : nullptr);
+        if (RagdollWakeUper* w = status->CurrentWakeUper()) w->DeInitRagdoll(false, false, true);
         pool->ReturnToPool(npc);
     }
 }
