@@ -22,6 +22,6 @@ public:
     // The seated driver was killed in the seat.
     void DriverDie();
     // Throws the seated driver out as a ragdoll.
-    void DropRagdoll(HitEntity* disturber, const sky::Vector3& direction, bool canWakeUp, bool isOnWater,
-                     float waterHeight);
+    virtual void DropRagdoll(HitEntity* disturber, const sky::Vector3& direction, bool canWakeUp,
+                             bool isOnWater, float waterHeight);
 };

@@ -70,10 +70,9 @@ void HumanoidStatusNPC::OnCollisionSpecific(const sky::Collision*) {
 
 // ---------------------------------------------------------------- ragdoll
 
-sky::Transform* HumanoidStatusNPC::GetRagdollHips() const {
+sky::SceneObject* HumanoidStatusNPC::GetRagdollHips() const {
     sky::SceneObject* ragdoll = currentRagdoll.Get();
-    sky::SceneObject* hips = ragdoll ? ragdoll->FindPath(HipsPath) : nullptr;
-    return hips ? &hips->transform() : nullptr;
+    return ragdoll ? ragdoll->FindPath(HipsPath) : nullptr;
 }
 
 void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp) {
@@ -85,9 +84,8 @@ void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, const Vector3& force) {
     sky::SceneObject* ragdoll = nullptr;
     ReplaceOnRagdoll(canWakeUp, ragdoll);
     if (!ragdoll) return;
-    if (sky::Transform* hips = GetRagdollHips())
-        if (auto* body = hips->sceneObject()->GetComponent<sky::RigidBody>())
-            body->AddForce(force, sky::ForceMode::Impulse);
+    if (sky::SceneObject* hips = GetRagdollHips())
+        if (auto* body = hips->GetComponent<sky::RigidBody>()) body->AddForce(force, sky::ForceMode::Impulse);
 }
 
 void HumanoidStatusNPC::ReplaceOnRagdoll(float health, sky::SceneObject*& ragdoll) {
@@ -131,10 +129,10 @@ void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, sky::SceneObject*& ragd
     sceneObject()->SetActive(false);
     ragdoll = body;
 
-    sky::Transform* hips = GetRagdollHips();
+    sky::SceneObject* hips = GetRagdollHips();
     if (IsInWater) {
         auto* drowning = body->AddComponent<RagdollDrowning>();
-        drowning->Init(hips ? hips->sceneObject()->GetComponent<sky::RigidBody>() : nullptr, LastWaterHeight);
+        drowning->Init(hips ? hips->GetComponent<sky::RigidBody>() : nullptr, LastWaterHeight);
         sky::Ref<RagdollDrowning> ref = drowning;
         pool.AddBeforeReturnEvent(body, PoolEventProcessor::PoolEvent([ref](sky::SceneObject*) {
                                       if (ref) sky::Destroy(ref.Get());
@@ -142,7 +140,7 @@ void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, sky::SceneObject*& ragd
     }
 
     if (!canWakeUp) {
-        if (hips) ::RagdollWakeUper::SetupRagdollMark(hips->sceneObject());
+        if (hips) ::RagdollWakeUper::SetupRagdollMark(hips);
         if (RagdollDestroyTime > 0.0f) pool.ReturnToPoolWithDelay(body, RagdollDestroyTime);
         return;
     }
@@ -151,7 +149,7 @@ void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, sky::SceneObject*& ragd
     if (!wakeUper) {
         wakeUper = pool.GetFromPool<::RagdollWakeUper>(RagdollWakeUper);
         if (wakeUper && hips) {
-            wakeUper->sceneObject()->SetParent(hips->sceneObject(), false);
+            wakeUper->sceneObject()->SetParent(hips, false);
             wakeUper->transform().SetLocalPosition(Vec3::zero);
             wakeUper->transform().SetLocalRotation(sky::Quat::Identity());
         }

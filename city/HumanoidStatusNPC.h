@@ -10,9 +10,6 @@
 
 class CharacterWaterSensor;
 class RagdollWakeUper;
-namespace sky {
-class Transform;
-}
 
 class HumanoidStatusNPC : public BaseStatusNPC {
 public:
@@ -51,7 +48,7 @@ public:
     virtual void ReplaceOnRagdoll(bool canWakeUp, sky::SceneObject*& ragdoll);
 
     // "metarig/hips" of the ragdoll in use; none while the NPC stands.
-    sky::Transform* GetRagdollHips() const;
+    virtual sky::SceneObject* GetRagdollHips() const;
     sky::SceneObject* CurrentRagdoll() const { return currentRagdoll.Get(); }
     ::RagdollWakeUper* CurrentWakeUper() const { return currentWakeUper.Get(); }
     const sky::Vector3& RagdollStartVelocity() const { return ragdollStartVelocity; }

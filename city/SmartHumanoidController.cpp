@@ -9,23 +9,26 @@
 
 namespace {
 
-void AddOnce(std::vector<sky::Ref<HitEntity>>& list, HitEntity* entity) {
-    if (std::none_of(list.begin(), list.end(),
-                     [entity](const sky::Ref<HitEntity>& r) { return r == entity; }))
-        list.emplace_back(entity);
+bool Listed(const std::vector<sky::Ref<HitEntity>>& list, const HitEntity* entity) {
+    return std::any_of(list.begin(), list.end(),
+                       [entity](const sky::Ref<HitEntity>& r) { return r == entity; });
 }
 
 } // namespace
 
 void SmartHumanoidController::Init(BaseNPC* controlledNPC) {
     BaseControllerNPC::Init(controlledNPC);
-    currentStatus = controlledNPC ? controlledNPC->StatusNpc.Get() : nullptr;
+    currentStatus = nullptr;
+    if (controlledNPC)
+        currentStatus = controlledNPC->StatusNpc ? controlledNPC->StatusNpc.Get()
+                                                 : controlledNPC->GetComponentInChildren<BaseStatusNPC>();
 }
 
 void SmartHumanoidController::DeInit() {
     changeOnDummy = false;
     backToTargetSearching = 0.0f;
     IsFCKingManiac = false;
+    personalTargets.clear();
     targetInSightSensor.clear();
     secondaryTargetInSightSensor.clear();
     currentStatus = nullptr;
@@ -42,13 +45,16 @@ bool SmartHumanoidController::Accepts(HitEntity* entity) const {
 }
 
 void SmartHumanoidController::AddTarget(HitEntity* entity, bool toSecondaryList) {
-    if (!Accepts(entity)) return;
-    AddOnce(toSecondaryList ? secondaryTargetInSightSensor : targetInSightSensor, entity);
+    // One sight list per entity: a known enemy isn't listed again in the other.
+    if (!Accepts(entity) || Listed(targetInSightSensor, entity) ||
+        Listed(secondaryTargetInSightSensor, entity))
+        return;
+    (toSecondaryList ? secondaryTargetInSightSensor : targetInSightSensor).emplace_back(entity);
 }
 
 void SmartHumanoidController::AddPersonalTarget(HitEntity* entity) {
     if (!Accepts(entity)) return;
-    AddOnce(personalTargets, entity);
+    if (!Listed(personalTargets, entity)) personalTargets.emplace_back(entity);
     AddTarget(entity);
 }
 

@@ -34,6 +34,9 @@ public:
     float BackToTargetSearching() const { return backToTargetSearching; }
     const std::vector<sky::Ref<HitEntity>>& PersonalTargets() const { return personalTargets; }
     const std::vector<sky::Ref<HitEntity>>& TargetInSightSensor() const { return targetInSightSensor; }
+    const std::vector<sky::Ref<HitEntity>>& Targets(bool secondary) const {
+        return secondary ? secondaryTargetInSightSensor : targetInSightSensor;
+    }
 
 private:
     bool Accepts(HitEntity* entity) const;

@@ -142,9 +142,9 @@ TEST_F(NpcStatusTest, TheRagdollTakesTheModelsPoseAndEveryPartStartsAtTheHitsVel
     }
     SceneObject* model = npc->RootModel.Get();
     EXPECT_EQ(ragdoll->transform().localScale(), Vector3(0.9f));
-    EXPECT_LT(
-        Vec3::Distance(status->GetRagdollHips()->position(), model->FindDeep("hips")->transform().position()),
-        1e-4f);
+    EXPECT_LT(Vec3::Distance(status->GetRagdollHips()->transform().position(),
+                             model->FindDeep("hips")->transform().position()),
+              1e-4f);
     EXPECT_EQ(ragdoll->parent(), nullptr);
     EXPECT_FALSE(npc->sceneObject()->activeSelf());
     EXPECT_TRUE(pool->IsInUse(npc->sceneObject())) << "out of the pool while its ragdoll lies";
