@@ -21,6 +21,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/prefs/Prefs.h"
+#include "quests/GameEventManager.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,8 @@ protected:
         SceneObject::Create("PoolManager", root)->AddComponent<PoolManager>();
         SceneObject::Create("SectorManager", root)->AddComponent<SectorManager>();
         content::AddGameServices(root);
+        // The bus without the city's quests: deaths are raised on it.
+        SceneObject::Create("GameEventManager", root)->AddComponent<GameEventManager>();
         content::AddPickUpManager(root);
         SceneObject* ground = SceneObject::Create("Ground", root);
         ground->SetLayer(LayerMask::NameToLayer("Terrain"));
