@@ -23,6 +23,7 @@
 #include <vector>
 
 class Player;
+class Rope;
 class SurfaceSensor;
 class DrivableVehicle;
 enum class VehicleType;
@@ -171,6 +172,7 @@ public:
     float OverHighDamagePerTic = 25.0f;
     std::vector<sky::Ref<sky::SceneObject>> ShootRopeButtons;
     sky::Ref<sky::SceneObject> SprintButton;
+    sky::Ref<::Rope> rope;   // the drawn rope
     std::string SmashPrefab; // pooled template of the ground smash; empty: the body does not smash
     sky::Ref<sky::SceneObject> CharacterModel;
     sky::Ref<sky::Animator> MainAnimator;

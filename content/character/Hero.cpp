@@ -5,6 +5,7 @@
 #include "character/OnLevelUpEffectEnabler.h"
 #include "character/Player.h"
 #include "character/PlayerSetuper.h"
+#include "character/Rope.h"
 #include "character/SuperKick.h"
 #include "character/SurfaceSensor.h"
 #include "city/RagdollStatus.h"
@@ -23,7 +24,10 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/Material.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/Shader.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
@@ -360,6 +364,20 @@ void AddSuperKick(SceneObject& hero) {
     kick->SetEnabled(false);
 }
 
+// The drawn rope starts at the right hand; its look is a thin pale line.
+void AddRope(SceneObject& o, SceneObject* model) {
+    SceneObject* ropeObject = SceneObject::Create("Rope", &o);
+    auto* line = ropeObject->AddComponent<sky::LineRenderer>();
+    line->useWorldSpace = false;
+    line->style.startWidth = line->style.endWidth = 0.03f;
+    line->style.startColor = line->style.endColor = {0.9f, 0.9f, 0.85f, 1.0f};
+    line->SetSharedMaterial(std::make_shared<sky::Material>(sky::Shader::Find("Unlit/Color")));
+    line->SetEnabled(false);
+    auto* rope = ropeObject->AddComponent<Rope>();
+    rope->HookPlaceholder = model->FindDeep("hand.R");
+    if (auto* motor = o.GetComponent<AnimationController>()) motor->rope = rope;
+}
+
 void BuildHero(SceneObject& o) {
     const int ground = sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject",
                                                "ComplexStaticObject", "BigDynamic");
@@ -467,6 +485,7 @@ void BuildHero(SceneObject& o) {
     hero->AudioSource->playOnAwake = false;
     ArmHero(o);
     AddSuperKick(o);
+    AddRope(o, model);
     helper->WeaponController = o.GetComponent<WeaponController>();
     initializer->PlayerWc = helper->WeaponController;
 }
