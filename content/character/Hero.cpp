@@ -16,6 +16,7 @@
 #include "combat/WeaponController.h"
 #include "content/Content.h"
 #include "content/combat/Weapons.h"
+#include "content/controls/ControlsLayout.h"
 #include "content/items/Outfits.h"
 #include "foundation/DelayedDisableObject.h"
 #include "foundation/DontGoThroughThings.h"
@@ -81,8 +82,9 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     getIn->AddEvent(0.4f, "StartTweak");
     auto seated = Clip("Seated", 2.0f, true);
     auto getOut = Clip("GetOut", 1.5f, false);
+    // The flight loop calls no re-shot: one within the shot's cooldown would drop the pull mid-air and
+    // leave the rope on with nothing to do.
     auto ropeFly = Clip("RopeFly", 1.0f, true);
-    ropeFly->AddEvent(0.5f, "RopeFlyReshoot");
     auto ropeDrag = Clip("RopeDrag", 0.9f, false);
     auto ropeFail = Clip("RopeFail", 0.7f, false);
     auto fly = Clip("Fly", 1.0f, true);
@@ -375,7 +377,16 @@ void AddRope(SceneObject& o, SceneObject* model) {
     line->SetEnabled(false);
     auto* rope = ropeObject->AddComponent<Rope>();
     rope->HookPlaceholder = model->FindDeep("hand.R");
-    if (auto* motor = o.GetComponent<AnimationController>()) motor->rope = rope;
+    auto* motor = o.GetComponent<AnimationController>();
+    if (!motor) return;
+    motor->rope = rope;
+    // The rope flies to building fronts, drags props, bodies, people and vehicles, and the ground, posts
+    // and kerbs stop it.
+    motor->WallsLayerMask = sky::LayerMask::GetMask("ComplexStaticObject");
+    motor->DragLayerMask = sky::LayerMask::GetMask("SmallDynamic", "BigDynamic", "Character");
+    motor->DoNotShootThroughThisLayerMask =
+        sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject");
+    motor->StaminaCost = 10.0f;
 }
 
 void BuildHero(SceneObject& o) {
@@ -553,6 +564,13 @@ std::shared_ptr<sky::AnimatorController> HeroAnimatorController() {
 std::shared_ptr<UpgradeList> HeroStatTable() {
     static const std::shared_ptr<UpgradeList> table = BuildStatTable();
     return table;
+}
+
+void BindRopeButtons(sky::SceneObject* hero, sky::SceneObject* gameCanvas) {
+    auto* motor = hero ? hero->GetComponent<AnimationController>() : nullptr;
+    if (!motor) return;
+    motor->ShootRopeButtons = {ControlButton(gameCanvas, "ShootRope")};
+    motor->SprintButton = ControlButton(gameCanvas, "Sprint");
 }
 
 sky::SceneObject* PlaceHero(sky::SceneObject* parent, const Vector3& position) {
