@@ -134,6 +134,17 @@ TEST_F(RopeTest, JumpingOrLandingCancelsTheFlightShortOfTheWall) {
     EXPECT_LT(body->position().z, 50.0f);
 }
 
+TEST_F(RopeTest, ARevivalHidesTheDrawnRope) {
+    StaticBox("Tower", {0, 10, 41}, {12, 20, 2}, "ComplexStaticObject");
+    LookAt({0, 1.6f, -0.5f}, {0, 8, 40});
+    Shoot();
+    Steps(2);
+    ASSERT_TRUE(rope->RopeEnabled());
+    player->Resurrect(true);
+    EXPECT_FALSE(rope->RopeEnabled());
+    EXPECT_EQ(rope->state, RopeNamespace::State::disabled);
+}
+
 TEST_F(RopeTest, ShotsStraightUpOrDownStayFiniteAndReachPastTheHorizontalRange) {
     // 300 m up: past the horizontal reach, within the capped length.
     auto* crate = StaticBox("Crate", {0, 300, 0}, {4, 1, 4}, "SmallDynamic");
