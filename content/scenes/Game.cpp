@@ -71,6 +71,7 @@ CONTENT_REGISTER {
         content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), gameCanvas);
         if (auto* kick = hero->GetComponentInChildren<SuperKick>(true))
             kick->SuperKickButton = content::ControlButton(gameCanvas, SuperKick::SuperKickAxisName);
+        content::BindRopeButtons(hero, gameCanvas);
         // The quests, before the player manager: their manager places start points from the pool and saves
         // on the interface's pause and exit.
         content::AddQuests(root);
