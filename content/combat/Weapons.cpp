@@ -15,6 +15,7 @@
 #include "combat/WeaponManager.h"
 #include "combat/WeaponSlotButtons.h"
 #include "content/Content.h"
+#include "content/combat/Combos.h"
 #include "content/scenes/SceneKit.h"
 #include "content/vehicles/Vehicles.h"
 #include "foundation/GameplayUtils.h"
@@ -120,6 +121,7 @@ void BuildFists(SceneObject& o) {
     w->AttackDistance = 1.0f;
     w->MeleeType = MeleeWeaponType::Hand;
     w->image = "Weapon_Fists";
+    AddWeaponCombos(o);
 }
 
 void BuildGlock(SceneObject& o) {
@@ -127,6 +129,7 @@ void BuildGlock(SceneObject& o) {
     w->Type = WeaponTypes::Pistol;
     w->AmmoType = AmmoTypes::mm9;
     w->WeaponNameInList = WeaponNameList::Glock;
+    AddWeaponCombos(o);
     w->RangedWeaponType = RangedWeaponType::Pistol;
     w->AttackDistance = 80.0f;
     w->Damage = 20.0f;
