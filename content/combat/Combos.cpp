@@ -4,17 +4,13 @@
 #include "combat/ComboEffects.h"
 #include "combat/ComboManager.h"
 #include "combat/EffectArea.h"
-#include "combat/EffectAreaProjectile.h"
 #include "combat/SpecialWeaponComboController.h"
 #include "content/Content.h"
 #include "content/scenes/SceneKit.h"
-#include "content/vehicles/Vehicles.h"
 #include "platform/core/Engine.h"
-#include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -73,24 +69,6 @@ void BuildFireArea(SceneObject& o) {
     area->MinRadius = 1.0f;
     area->MaxRadius = 3.0f;
     area->GrowPerSecond = 1.0f;
-}
-
-void BuildFireRocket(SceneObject& o) {
-    o.SetLayer(sky::LayerMask::NameToLayer("SmallDynamic"));
-    auto* body = o.AddComponent<sky::RigidBody>();
-    body->SetMass(5.0f);
-    body->SetUseGravity(false);
-    o.AddComponent<sky::SphereCollider>()->SetRadius(0.15f);
-    auto* trail = o.AddComponent<sky::TrailRenderer>();
-    trail->time = 0.4f;
-    auto* rocket = o.AddComponent<EffectAreaProjectile>();
-    rocket->Trail = trail;
-    rocket->ExplosionPrefab = VehicleTemplates::Explosion;
-    rocket->ExplosionRange = 4.0f;
-    rocket->ExplosionDamage = 60.0f;
-    rocket->ExplosionForce = 400.0f;
-    rocket->HitDamageType = DamageType::Explosion;
-    rocket->AreaEffectTemplate = ComboTemplates::FireArea;
 }
 
 } // namespace
@@ -174,5 +152,4 @@ void PlaceFire(SceneObject* parent, const sky::Vector3& position) {
 
 CONTENT_REGISTER {
     sky::Engine::RegisterTemplate(content::ComboTemplates::FireArea, content::BuildFireArea);
-    sky::Engine::RegisterTemplate(content::ComboTemplates::FireRocket, content::BuildFireRocket);
 }
