@@ -131,6 +131,8 @@ void AddWeaponCombos(SceneObject& weapon) {
 
 void PlaceFire(SceneObject* parent, const sky::Vector3& position) {
     auto* fire = SceneObject::Create("Fire", parent);
+    // Authored before it wakes: a permanent area activates as it is enabled.
+    fire->SetActive(false);
     fire->transform().SetPosition(position);
     auto* sphere = fire->AddComponent<sky::SphereCollider>();
     sphere->SetRadius(1.5f);
@@ -146,6 +148,7 @@ void PlaceFire(SceneObject* parent, const sky::Vector3& position) {
     area->DamageType = DamageType::Instant;
     area->DamagePerTic = 10.0f;
     area->MinRadius = area->MaxRadius = 1.5f;
+    fire->SetActive(true);
 }
 
 } // namespace content

@@ -7,9 +7,11 @@
 #include "character/HitEntity.h"
 #include "character/PlayerInteractionsManager.h"
 #include "combat/ComboManager.h"
+#include "combat/EffectArea.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponController.h"
 #include "foundation/QualityManager.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/Graphic.h"
 
 namespace {
@@ -46,6 +48,13 @@ TEST_F(GameCombosTest, HeroKillsBuildTheFistsComboInTheGame) {
     EXPECT_TRUE(manager->ComboPanel->activeSelf());
     EXPECT_EQ(manager->ComboMeterText->text, "X2 COMBO with Fists");
     EXPECT_GT(fists->Damage, damage);
+
+    // The street fire burns as authored.
+    auto* fire = sky::FindObjectOfType<DamageOverTimeArea>();
+    ASSERT_NE(fire, nullptr);
+    EXPECT_TRUE(fire->IsActive());
+    EXPECT_NE(fire->AffectedLayers, 0);
+    EXPECT_FLOAT_EQ(fire->GetComponent<sky::SphereCollider>()->radius(), 1.5f);
 
     const int listeners = EntityManager::Instance().PlayerKillEvent.Count();
     engine->LoadScene("Game");
