@@ -4,6 +4,7 @@
 #include "character/HitEntity.h"
 #include "character/Player.h"
 #include "character/PlayerInfoManager.h"
+#include "character/PlayerInteractionsManager.h"
 #include "character/PlayerManager.h"
 #include "foundation/DontGoThroughThings.h"
 #include "city/FactionsManager.h"
@@ -175,6 +176,8 @@ void PlayerDieManager::OnPlayerDie() {
     deadEventTriggered = true;
     ResetPanel();
     PlayerDiedEvent.Invoke(sky::Time::time());
+    if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find())
+        interactions->SwitchInOutVehicleButtons(false, false, false);
     if (FactionsManager* factions = FactionsManager::Find()) {
         factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
         factions->ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);

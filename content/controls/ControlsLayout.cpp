@@ -8,13 +8,16 @@
 #include "controls/LookControlsSwitcher.h"
 #include "controls/TouchPad.h"
 #include "controls/Wheel.h"
+#include "character/PlayerInteractionsManager.h"
 #include "frontend/MenuPanelManager.h"
 #include "platform/input/ButtonHandler.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 
+#include <any>
 #include <string>
 
 namespace content {
@@ -276,6 +279,42 @@ sky::SceneObject* BuildControls(sky::SceneObject* gameCanvas) {
     controls->AddComponent<ControlsPanelManager>();
     controls->SetActive(true);
     return controls;
+}
+
+namespace {
+
+// A slot's touchable button, filling the slot: the hero's set-up shows the slot by the hero's kind, the
+// vehicle interactions show the button inside it.
+sky::Button* SlotButton(SceneObject* slot, bool active) {
+    SceneObject* o = Stretch("Button", slot);
+    o->AddComponent<sky::Image>()->raycastTarget = true;
+    o->SetActive(active);
+    return o->AddComponent<sky::Button>();
+}
+
+} // namespace
+
+void BindVehicleButtons(SceneObject* controls, PlayerInteractionsManager& interactions) {
+    SceneObject* manager = interactions.sceneObject();
+    if (SceneObject* slot = controls->FindPath("Character/OnGroundControls/GetInButton")) {
+        slot->GetComponent<sky::Image>()->raycastTarget = false;
+        sky::Button* getIn = SlotButton(slot, false); // shown once a vehicle is offered
+        getIn->onClick.Bind(manager, "GetIntoVehicle");
+        interactions.GetInVehicleButton = getIn->sceneObject();
+        interactions.m_EnterButtonIcon = getIn->sceneObject()->GetComponent<sky::Image>();
+    }
+    // The car panel's button is the one the interactions show 5 s after getting in; the other panels
+    // show theirs after their own get-in animation.
+    for (const char* panel : {"Car", "Moto", "Bike", "Tank", "Copter", "Mech"})
+        if (SceneObject* slot = controls->FindPath(std::string(panel) + "/GetOutButton")) {
+            slot->GetComponent<sky::Image>()->raycastTarget = false;
+            const bool car = std::string(panel) == "Car";
+            sky::Button* getOut = SlotButton(slot, !car);
+            getOut->onClick.Bind(manager, "GetOutFromVehicle", std::any(false));
+            if (car) interactions.GetOutVehicleButton = getOut->sceneObject();
+        }
+    interactions.GetInSprites = {"GetIn_Car",    "GetIn_Motorbike", "GetIn_Bicycle", "GetIn_Tank",
+                                 "GetIn_Copter", "GetIn_Mech",      "GetIn_Boat"};
 }
 
 } // namespace content
