@@ -45,7 +45,7 @@ void SuperKick::OnDisable() {
 
 bool SuperKick::KickConditions() const {
     const ::Player* hero = player.Get();
-    return isAbleToKick && isGrounded && isEnoughStamina && isEnoughClose && hero &&
+    return isAbleToKick && isGrounded && isEnoughStamina && isEnoughClose && hero && !hero->MoveToCar &&
            hero->isActiveAndEnabled() && kickTimer < 0.0f;
 }
 

@@ -338,13 +338,15 @@ std::vector<std::shared_ptr<sky::AudioClip>> Clips(const char* stem, int count, 
     return clips;
 }
 
-// The kick volume stands in front of the hero, clear of the ground under his feet. The kick stays off until
-// its ability is equipped.
+// The kick volume stands in front of the hero, clear of the ground under his feet. The kick pushes at a
+// metre above its object, so the object sits low enough for that to be about a body's middle. The kick
+// stays off until its ability is equipped.
 void AddSuperKick(SceneObject& hero) {
     SceneObject* o = SceneObject::Create("SuperKick", &hero);
     o->SetLayer(hero.layer());
-    o->transform().SetLocalPosition({0, 1.0f, 1.0f});
+    o->transform().SetLocalPosition({0, -0.3f, 1.0f});
     auto* volume = o->AddComponent<sky::BoxCollider>();
+    volume->SetCenter({0, 1.3f, 0});
     volume->SetSize({1.0f, 1.4f, 1.2f});
     volume->SetTrigger(true);
     auto* kick = o->AddComponent<SuperKick>();

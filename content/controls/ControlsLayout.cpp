@@ -317,4 +317,9 @@ void BindVehicleButtons(SceneObject* controls, PlayerInteractionsManager& intera
                                  "GetIn_Copter", "GetIn_Mech",      "GetIn_Boat"};
 }
 
+SceneObject* ControlButton(SceneObject* gameCanvas, const char* name) {
+    SceneObject* panel = gameCanvas ? gameCanvas->FindDeep("OnFootControls") : nullptr;
+    return panel ? panel->FindChild(name) : nullptr;
+}
+
 } // namespace content

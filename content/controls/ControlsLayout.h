@@ -17,4 +17,7 @@ sky::SceneObject* BuildControls(sky::SceneObject* gameCanvas);
 // gets out, and the car panel's one is the get-out button the interactions show and hide.
 void BindVehicleButtons(sky::SceneObject* controls, PlayerInteractionsManager& interactions);
 
+// The button of a power on the on-foot controls; none before the controls are built.
+sky::SceneObject* ControlButton(sky::SceneObject* gameCanvas, const char* name);
+
 } // namespace content

@@ -1,5 +1,6 @@
 // The game scene. The city, the hero and the managers join it as their subsystems land.
 
+#include "character/SuperKick.h"
 #include "combat/WeaponController.h"
 #include "content/Content.h"
 #include "content/ads/AdsContent.h"
@@ -67,6 +68,8 @@ CONTENT_REGISTER {
         content::BuildShop(gameCanvas);
 
         content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), gameCanvas);
+        if (auto* kick = hero->GetComponentInChildren<SuperKick>(true))
+            kick->SuperKickButton = content::ControlButton(gameCanvas, SuperKick::SuperKickAxisName);
         content::AddPlayerManager(root);
     });
 }

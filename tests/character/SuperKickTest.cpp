@@ -74,6 +74,11 @@ TEST_F(SuperKickTest, AKickNeedsStaminaSpendsItAndCoolsDownWhileVehiclesWait) {
         EXPECT_EQ(Shown(), shown) << stamina;
     }
     EXPECT_EQ(kick->LastTarget()->name(), "Crate");
+    player->MoveToCar = true; // walking to a car
+    Steps(2);
+    EXPECT_FALSE(Shown());
+    player->MoveToCar = false;
+    Steps(2);
 
     Press();
     EXPECT_TRUE(SuperKick::isInKickState) << "getting into a vehicle waits from the press";
