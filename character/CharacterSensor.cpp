@@ -4,7 +4,14 @@
 #include "character/PlayerInteractionsManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "vehicles/DrivableVehicle.h"
+
+void CharacterSensor::FixedUpdate() {
+    for (sky::Collider* other : sky::Physics::OverlapSphere(transform().position(), Radius, LayerMask,
+                                                            sky::QueryTriggerInteraction::Ignore))
+        OnTriggerStay(other);
+}
 
 void CharacterSensor::OnTriggerStay(sky::Collider* other) {
     if (!other) return;

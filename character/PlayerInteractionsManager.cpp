@@ -518,7 +518,8 @@ void PlayerInteractionsManager::TweakStep() {
     } else {
         tweakTimer += sky::Time::deltaTime();
     }
-    if (const DrivableVehicle* vehicle = LastDrivableVehicle.Get()) TweakingTic = vehicle->ToSitPositionLerpTic;
+    if (const DrivableVehicle* vehicle = LastDrivableVehicle.Get())
+        TweakingTic = vehicle->ToSitPositionLerpTic;
     MoveCharacterToSitPosition(characterHips.Get(), driverHips.Get(), TweakingTic);
     TweakingSkeleton(characterHips.Get(), driverHips.Get(), TweakingTic);
 }
@@ -538,7 +539,8 @@ void PlayerInteractionsManager::MoveCharacterToSitPosition(sky::SceneObject* nod
     t.SetRotation(sky::Quat::Lerp(t.rotation(), s.rotation(), tic));
 }
 
-void PlayerInteractionsManager::TweakingSkeleton(sky::SceneObject* node, sky::SceneObject* sample, float tic) {
+void PlayerInteractionsManager::TweakingSkeleton(sky::SceneObject* node, sky::SceneObject* sample,
+                                                 float tic) {
     if (!node || !sample) return;
     sky::Transform& t = node->transform();
     t.SetRotation(tic >= 1.0f ? sample->transform().rotation()
@@ -559,7 +561,8 @@ void PlayerInteractionsManager::ResetCharacterHipsPlace() {
     sky::SceneObject* skeleton = skeletonOfCharacter.Get();
     if (!skeleton)
         if (const ::Player* hero = Hero())
-            if (sky::Transform* own = const_cast<::Player*>(hero)->GetMetarig()) skeleton = own->sceneObject();
+            if (sky::Transform* own = const_cast<::Player*>(hero)->GetMetarig())
+                skeleton = own->sceneObject();
     if (!hips || !skeleton) return;
     hips->SetParent(skeleton);
     for (const BonePose& pose : hipsPose)
@@ -617,7 +620,8 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
             const bool crash = controller ? !controller->EnabledToExit() : true;
             if (speed >= DropFromSpeedCar && vehicle->HasExitAnimation()) {
                 ResetCharacterHipsPlace();
-                hero->JumpOutFromVehicle(true, JumpOutFromCarAnimationLenght, true, true, false, false, vehicle);
+                hero->JumpOutFromVehicle(true, JumpOutFromCarAnimationLenght, true, true, false, false,
+                                         vehicle);
             } else {
                 if (controller) controller->StopVehicle(true);
                 ResetCharacterHipsPlace();
@@ -654,7 +658,8 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
             hero->GetInOutVehicle(false, false, vehicle, false);
             if (vehicle->GetVehicleType() == VehicleType::Mech)
                 if (CameraManager* director = CameraManager::Instance())
-                    if (CameraMode* mode = director->GetCurrentCameraMode()) mode->SetCameraConfigMode("Default");
+                    if (CameraMode* mode = director->GetCurrentCameraMode())
+                        mode->SetCameraConfigMode("Default");
             break;
         case VehicleType::Copter: {
             ResetCharacterHipsPlace();
@@ -706,8 +711,8 @@ void PlayerInteractionsManager::DieInCar() {
     switch (type) {
     case VehicleType::Car:
         ResetCharacterHipsPlace();
-        hero->JumpOutFromVehicle(false, vehicle->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0.0f, true,
-                                 false, false, false, vehicle);
+        hero->JumpOutFromVehicle(false, vehicle->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0.0f,
+                                 true, false, false, false, vehicle);
         break;
     case VehicleType::Motorbike:
     case VehicleType::Copter:
@@ -758,7 +763,8 @@ void PlayerInteractionsManager::ResetGetInOutButtons() {
 
 // ---------------------------------------------------------------- teleport
 
-bool PlayerInteractionsManager::TeleportPlayerToPosition(const Vector3& position, const sky::Quaternion& rotation) {
+bool PlayerInteractionsManager::TeleportPlayerToPosition(const Vector3& position,
+                                                         const sky::Quaternion& rotation) {
     if (!Player()) return false;
     if (teleport) StopRoutine(teleport);
     teleport = {};

@@ -32,8 +32,8 @@ struct SpritesForGetInButton {
 
 class PlayerInteractionsManager : public sky::Component {
 public:
-    static constexpr float DropFromSpeedCar = 15.0f;     // m/s: leaving a car is a jump-out
-    static constexpr float DropFromSpeedMoto = 7.0f;     // m/s: leaving a motorbike is a jump-out
+    static constexpr float DropFromSpeedCar = 15.0f;      // m/s: leaving a car is a jump-out
+    static constexpr float DropFromSpeedMoto = 7.0f;      // m/s: leaving a motorbike is a jump-out
     static constexpr float DropFromSpeedFastMoto = 20.0f; // m/s: ... that ends in a ragdoll
     static constexpr float waitingTimeForVehicleButtons = 5.0f;
     static constexpr float distanceForDisableGetIn = 6.0f;

@@ -415,10 +415,10 @@ void BuildHero(SceneObject& o) {
     SceneObject* around = SceneObject::Create("CharacterSensor", &o);
     around->SetLayer(o.layer());
     around->transform().SetLocalPosition({0, 0.9f, 0});
-    auto* reach = around->AddComponent<sky::SphereCollider>();
-    reach->SetRadius(2.5f);
-    reach->SetTrigger(true);
-    hero->CharacterSensor = around->AddComponent<CharacterSensor>();
+    auto* reach = around->AddComponent<CharacterSensor>();
+    reach->Radius = 2.5f;
+    reach->LayerMask = sky::LayerMask::GetMask("BigDynamic", "SmallDynamic", "Default");
+    hero->CharacterSensor = reach;
     o.AddComponent<CharacterSource>();
     hero->DriverStatusPrefab = HeroTemplates::DriverStatus;
 

@@ -5,6 +5,7 @@
 #include "city/SmartHumanoidController.h"
 #include "city/TrafficManager.h"
 #include "content/Content.h"
+#include "content/vehicles/Vehicles.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
 #include "foundation/PoolManager.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "quests/CollectionPickUpsManager.h"
+#include "vehicles/DrivableVehicle.h"
 
 #include <algorithm>
 #include <set>
@@ -248,6 +250,7 @@ SceneObject* BuildCity(SceneObject* root) {
         for (int iz = 0; iz < Plan::BlocksPerSide; ++iz)
             if (!IsLake(ix, iz)) AddBlock(blocks, ix, iz);
     AddRespawners(root);
+    AddParkedVehicles(root);
     AddTraffic(root);
 
     // The stash starts after the build, so the list is complete by then.
@@ -288,6 +291,7 @@ CityCounts CountCity() {
             counts.sidewalkPoints += static_cast<int>(points.size());
         counts.pedestrianMixSectors = static_cast<int>(traffic->sectorToPedestrianDestribution.size());
     }
+    counts.vehicles = static_cast<int>(sky::FindObjectsOfType<DrivableVehicle>().size());
     return counts;
 }
 

@@ -1,5 +1,6 @@
 #include "content/controls/ControlsLayout.h"
 
+#include "character/PlayerInteractionsManager.h"
 #include "controls/ButtonWidgets.h"
 #include "controls/ControlPanel.h"
 #include "controls/ControlsPanelManager.h"
@@ -8,7 +9,6 @@
 #include "controls/LookControlsSwitcher.h"
 #include "controls/TouchPad.h"
 #include "controls/Wheel.h"
-#include "character/PlayerInteractionsManager.h"
 #include "frontend/MenuPanelManager.h"
 #include "platform/input/ButtonHandler.h"
 #include "platform/input/VirtualInput.h"
@@ -311,7 +311,10 @@ void BindVehicleButtons(SceneObject* controls, PlayerInteractionsManager& intera
             const bool car = std::string(panel) == "Car";
             sky::Button* getOut = SlotButton(slot, !car);
             getOut->onClick.Bind(manager, "GetOutFromVehicle", std::any(false));
-            if (car) interactions.GetOutVehicleButton = getOut->sceneObject();
+            if (!car) continue;
+            // The default hero has no transformation, so his car panel's slot stays shown for him.
+            slot->SetActive(true);
+            interactions.GetOutVehicleButton = getOut->sceneObject();
         }
     interactions.GetInSprites = {"GetIn_Car",    "GetIn_Motorbike", "GetIn_Bicycle", "GetIn_Tank",
                                  "GetIn_Copter", "GetIn_Mech",      "GetIn_Boat"};
