@@ -22,6 +22,7 @@
 #include "platform/core/Time.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/ui/Graphic.h"
 #include "vehicles/DrivableBike.h"
 #include "vehicles/DrivableHelicopter.h"
@@ -356,6 +357,12 @@ void PlayerInteractionsManager::GetIntoVehicle() {
     }
     case VehicleType::Motorbike: {
         if (Vec3::Dot(body.up(), Vec3::up) <= 0.2f) body.SetPosition(body.position() + Vec3::up);
+        // The wheels lose what the last rider (or the fall) left on them.
+        for (auto* wheel : vehicle->sceneObject()->GetComponentsInChildren<sky::WheelCollider>(true)) {
+            wheel->motorTorque = 0.0f;
+            wheel->brakeTorque = 0.0f;
+            wheel->steerAngle = 0.0f;
+        }
         body.SetRotation(sky::Quat::LookRotation(body.forward() * 2.0f));
         FreezeForwardRotation(*vehicle);
         if (sky::RigidBody* rb = vehicle->MainRigidbody()) rb->SetVelocity(Vec3::zero);
@@ -638,7 +645,7 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
                 hero->JumpOutFromVehicle(true, JumpOutFromMotoAnimationLenght, speed >= DropFromSpeedFastMoto,
                                          true, false, false, vehicle);
                 if (sky::RigidBody* rb = vehicle->MainRigidbody())
-                    rb->SetConstraints(sky::RigidbodyConstraints::None);
+                    rb->SetConstraints(rb->constraints() & ~sky::RigidbodyConstraints::FreezeRotation);
             } else {
                 ResetCharacterHipsPlace();
                 hero->ResetRotation();
