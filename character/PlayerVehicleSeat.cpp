@@ -95,7 +95,8 @@ void Player::EnterToVehicleInstantly(DrivableVehicle* vehicle) {
         if (sky::Animator* main = motor->MainAnimator.Get()) main->SetEnabled(false);
     }
     if (PlayerInteractionsManager* interactions = Interactions(playerInteractionsManager)) {
-        interactions->MoveCharacterToSitPosition(interactions->CharacterHips(), interactions->DriverHips(), 1.0f);
+        interactions->MoveCharacterToSitPosition(interactions->CharacterHips(), interactions->DriverHips(),
+                                                 1.0f);
         interactions->TweakingSkeleton(interactions->CharacterHips(), interactions->DriverHips(), 1.0f);
     }
 }
@@ -120,15 +121,17 @@ void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool 
     // One jump at a time: a death in the seat right after a jump-out must not throw the body twice.
     if (jumpOut) StopRoutine(jumpOut);
     jumpOut = {};
-    jumpOut = StartRoutine(JumpOut(canWakeUp, animationTimeLength, isReplaceOnRagdoll, jumpInAir, revertYRotateOnFinish));
+    jumpOut = StartRoutine(
+        JumpOut(canWakeUp, animationTimeLength, isReplaceOnRagdoll, jumpInAir, revertYRotateOnFinish));
     if (vehicle) vehicle->ResetDriver();
 }
 
-sky::Routine Player::JumpOut(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
-                             bool revertYRotateOnFinish) {
+sky::Routine Player::JumpOut(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
+                             bool jumpInAir, bool revertYRotateOnFinish) {
     AnimationController* motor = animController.Get();
     PlayerInteractionsManager* interactions = Interactions(playerInteractionsManager);
-    const sky::Ref<DrivableVehicle> vehicle = interactions ? interactions->LastDrivableVehicle.Get() : nullptr;
+    const sky::Ref<DrivableVehicle> vehicle =
+        interactions ? interactions->LastDrivableVehicle.Get() : nullptr;
     if (motor) {
         motor->tweakStart = false;
         motor->SetEnabled(true);
@@ -198,25 +201,27 @@ void Player::ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, flo
     const sky::Ref<DrivableVehicle> car = vehicle;
     const sky::Ref<DriverStatus> seatRef = seat;
     const sky::Ref<Player> self = this;
-    pool.AddBeforeReturnEvent(seatObject, PoolEventProcessor::PoolEvent([car, seatRef, self](sky::SceneObject*) {
-                                  if (DriverStatus* s = seatRef.Get())
-                                      if (DrivableVehicle* v = car.Get())
-                                          s->DamageEvent.Remove(v, &DrivableVehicle::OnDriverStatusDamageEvent);
-                                  if (Player* hero = self.Get()) hero->initiatedDriverStatusGO.Reset();
-                              }));
+    pool.AddBeforeReturnEvent(
+        seatObject, PoolEventProcessor::PoolEvent([car, seatRef, self](sky::SceneObject*) {
+            if (DriverStatus* s = seatRef.Get())
+                if (DrivableVehicle* v = car.Get())
+                    s->DamageEvent.Remove(v, &DrivableVehicle::OnDriverStatusDamageEvent);
+            if (Player* hero = self.Get()) hero->initiatedDriverStatusGO.Reset();
+        }));
 
     seatObject->SetParent(vehicle->sceneObject(), false);
     const VehicleSpecific* model = vehicle->VehicleSpecificModel();
     seatObject->transform().SetLocalPosition(model ? model->PlayerDriverStatusPosition : Vec3::zero);
-    seatObject->transform().SetLocalRotation(sky::Quat::Euler(model ? model->PlayerDriverStatusRotation
-                                                                    : Vec3::zero));
+    seatObject->transform().SetLocalRotation(
+        sky::Quat::Euler(model ? model->PlayerDriverStatusRotation : Vec3::zero));
     InitiatedDriverStatus = seat;
     seat->DamageEvent.Add(vehicle, &DrivableVehicle::OnDriverStatusDamageEvent);
     seat->Init(sceneObject(), vehicle->DriverIsVulnerable());
     vehicle->CurrentDriver = seat;
     if (delayedActivateTime > 0.0f) {
         seatObject->SetActive(false);
-        Invoke("DelayedDriverStatusActivator", delayedActivateTime, [this] { DelayedDriverStatusActivator(); });
+        Invoke("DelayedDriverStatusActivator", delayedActivateTime,
+               [this] { DelayedDriverStatusActivator(); });
     }
 }
 
