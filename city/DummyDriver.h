@@ -22,6 +22,6 @@ public:
     void InitOutOfVehicle(bool force, HitEntity* disturber, bool isReplaceOnRagdoll);
 
     // Throws the seated driver out as a ragdoll.
-    void DropRagdoll(HitEntity* disturber, const sky::Vector3& direction, bool canWakeUp, bool isOnWater,
-                     float waterHeight);
+    virtual void DropRagdoll(HitEntity* disturber, const sky::Vector3& direction, bool canWakeUp,
+                             bool isOnWater, float waterHeight);
 };
