@@ -33,7 +33,9 @@ struct TestCopter : DrivableHelicopter {
     bool IsGrounded() const override { return grounded; }
 };
 
-// A plain body of the given kind that drives with the sedan's controller and model data.
+constexpr const char* PlainController = "Test.PlainController";
+
+// A plain body of the given kind that drives with the base controller and the sedan's model data.
 template <class V> void BuildKind(SceneObject& o) {
     o.SetLayer(LayerMask::NameToLayer("BigDynamic"));
     o.AddComponent<RigidBody>()->SetMass(300.0f);
@@ -50,7 +52,7 @@ template <class V> void BuildKind(SceneObject& o) {
     trigger->SetTrigger(true);
     water->AddComponent<WaterSensor>();
     auto* vehicle = o.AddComponent<V>();
-    vehicle->VehicleControllerPrefab = content::VehicleTemplates::SedanController;
+    vehicle->VehicleControllerPrefab = PlainController;
     vehicle->VehicleSpecificPrefab = content::VehicleTemplates::SedanModel;
     for (float x : {1.0f, -1.0f}) {
         auto* door = SceneObject::Create("Door", &o);
@@ -66,6 +68,8 @@ protected:
     static constexpr const char* Copter = "Test.Copter";
 
     void SetUp() override {
+        Engine::RegisterTemplate(PlainController,
+                                 [](SceneObject& o) { o.AddComponent<VehicleController>(); });
         Engine::RegisterTemplate(Moto, BuildKind<TestMoto>);
         Engine::RegisterTemplate(Tank, BuildKind<TestTank>);
         Engine::RegisterTemplate(Copter, BuildKind<TestCopter>);

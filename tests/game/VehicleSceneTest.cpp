@@ -80,11 +80,11 @@ TEST_F(GameSceneTest, TheHeroGetsIntoAParkedCarByTheGetInButtonAndOutByTheGetOut
     EXPECT_TRUE(hero->enabled());
     EXPECT_FALSE(hero->MainRigidbody()->isKinematic());
     EXPECT_EQ(interactions->CharacterHips()->parent(), interactions->SkeletonOfCharacter());
-    EXPECT_FALSE(car->Wheels->activeSelf());
     EXPECT_GT(sky::Vec3::Distance(hero->transform().position(), body.position()), 1.0f);
     EXPECT_LT(sky::Vec3::Distance(hero->transform().position(), body.position()), 4.0f);
     // Offered again 5 s after leaving.
     Seconds(2.5f);
+    EXPECT_FALSE(car->Wheels->activeSelf()); // parked again once the door has shut
     EXPECT_TRUE(getIn->activeSelf());
     EXPECT_FALSE(getOut->activeSelf());
     EXPECT_EQ(Errors(), 0);
