@@ -182,7 +182,9 @@ TEST_F(SeatTest, LeavingByABlockedSideTakesTheOtherOrGoesUpWithoutAnimation) {
         EXPECT_FALSE(interactions->inVehicle);
         if (c.forced) {
             EXPECT_EQ(hero->parent(), nullptr) << c.leftWall << c.rightWall;
-            EXPECT_NEAR(Vec3::Distance(HeroAt(), car->transform().position() + c.offset), 0.0f, 1e-3f);
+            const Transform& t = car->transform();
+            const Vector3 offset = t.right() * c.offset.x + Vec3::up * c.offset.y;
+            EXPECT_NEAR(Vec3::Distance(HeroAt(), t.position() + offset), 0.0f, 1e-3f);
             EXPECT_FALSE(motor->IsGettingInOrOut());
             EXPECT_FALSE(car->AnimateGetInOut);
         } else {
