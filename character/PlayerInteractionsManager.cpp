@@ -24,6 +24,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/ui/Graphic.h"
+#include "quests/MetroManager.h"
 #include "vehicles/DrivableBike.h"
 #include "vehicles/DrivableHelicopter.h"
 #include "vehicles/DrivableVehicle.h"
@@ -127,8 +128,7 @@ void PlayerInteractionsManager::SetPlayer(HitEntity* player) {
 }
 
 bool PlayerInteractionsManager::IsPlayerInMetro() {
-    // The metro joins with the quests' fast travel; until then nobody rides it.
-    return false;
+    return MetroManager::InstanceExists() && MetroManager::Instance().InMetro;
 }
 
 bool PlayerInteractionsManager::InteractionsAllowed() const {
