@@ -322,18 +322,21 @@ TEST_F(SeatTest, OnATankDeathIsTheOrdinaryExit) {
     EXPECT_EQ(player->CurrentRagdoll(), nullptr);
 }
 
-TEST_F(SeatTest, TheSeatEntityPassesDamageToTheVehicleUntilItGoesBackAndAWaitingOneIsCancelledOnLeaving) {
+TEST_F(SeatTest,
+       TheSeatEntityHurtsTheHeroAndTellsTheVehicleUntilItGoesBackAndAWaitingOneIsCancelledOnLeaving) {
     auto* tank = Take<TestTank>(HeroAt() + Vector3(-3, 0, 0), Tank);
     player->ProceedDriverStatus(tank, true, 0.0f);
     DriverStatus* first = player->InitiatedDriverStatus.Get();
     ASSERT_NE(first, nullptr);
+    const float health = player->Health->Current;
     first->OnHit(DamageType::Bullet, nullptr, 5.0f, HeroAt(), Vec3::forward);
-    EXPECT_GT(tank->seatDamage, 0.0f);
-    const float before = tank->seatDamage;
+    EXPECT_LT(player->Health->Current, health);
+    first->DamageEvent.Invoke(5.0f, nullptr);
+    EXPECT_EQ(tank->seatDamage, 5.0f);
     PoolManager::Instance().ReturnToPool(first->sceneObject());
     EXPECT_EQ(player->initiatedDriverStatusGO.Get(), nullptr);
-    first->OnHit(DamageType::Bullet, nullptr, 5.0f, HeroAt(), Vec3::forward);
-    EXPECT_EQ(tank->seatDamage, before);
+    first->DamageEvent.Invoke(5.0f, nullptr);
+    EXPECT_EQ(tank->seatDamage, 5.0f);
     player->ProceedDriverStatus(tank, false, 0.0f);
 
     DrivableVehicle* car = Take(HeroAt() + Vector3(3, 0, 0));
