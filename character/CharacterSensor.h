@@ -1,10 +1,25 @@
 #pragma once
-// Markers on the hero's colliders that the world's triggers look for. CharacterSensor sits on the hero's
-// trigger: a collider that carries it is the hero touching something (quest start and on-foot points).
-// CharacterSource sits on the hero's colliders that the driving quest points react to while he drives.
+// The hero's reach that notices what is around him: vehicles he could get into (or, while he walks to
+// a car, vehicles in his way), and CharacterSource, the marker on the hero's colliders that quest vehicle
+// points look for while he drives.
 
 #include "platform/core/Component.h"
+#include "platform/physics/Physics.h"
 
-class CharacterSensor : public sky::Component {};
+namespace sky {
+class Collider;
+}
+
+class CharacterSensor : public sky::Component {
+public:
+    // The reach is a sphere around the sensor's object, asked every physics step. It is a query, not a
+    // trigger, so it touches nobody else's volume: zones, water and pick-ups only see the hero's body.
+    float Radius = 2.5f;
+    int LayerMask = sky::Physics::kAllLayers;
+
+    void FixedUpdate() override;
+    // A collider within reach.
+    void OnTriggerStay(sky::Collider* other) override;
+};
 
 class CharacterSource : public sky::Component {};

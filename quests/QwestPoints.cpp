@@ -7,8 +7,17 @@
 #include "quests/GameEventManager.h"
 #include "vehicles/DrivableVehicle.h"
 
+namespace {
+
+// The hero's collider: it carries his sensor, which is switched off while he drives.
+bool IsHero(const sky::Collider* other) {
+    return other && other->sceneObject()->GetComponentInChildren<CharacterSensor>();
+}
+
+} // namespace
+
 void QwestStart::OnTriggerEnter(sky::Collider* other) {
-    if (!other || !other->GetComponent<CharacterSensor>()) return;
+    if (!IsHero(other)) return;
     GameEventManager& manager = GameEventManager::Instance();
     if (manager.TimeQwestActive()) return;
     manager.StartQwest(Qwest);
@@ -16,7 +25,7 @@ void QwestStart::OnTriggerEnter(sky::Collider* other) {
 }
 
 void QwestPoint::OnTriggerEnter(sky::Collider* other) {
-    if (!other || !other->GetComponent<CharacterSensor>()) return;
+    if (!IsHero(other)) return;
     BaseTask* task = Task;
     Task = nullptr;
     GameEventManager::Instance().Event().PointReachedEvent(transform().position(), task);
