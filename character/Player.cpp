@@ -699,6 +699,7 @@ void Player::Resurrect(bool) {
     if (motor) {
         motor->SetEnabled(true);
         motor->Reset();
+        motor->ClimbEnd();
     }
 
     if (CameraManager* director = CameraManager::Instance()) {
@@ -711,6 +712,7 @@ void Player::Resurrect(bool) {
     ResetMoveState();
     SetSubPanel(false);
     if (SurfaceSensor* sensor = Sensor()) sensor->Reset();
+    if (motor) motor->ResetCollisionNormal();
 }
 
 // ---------------------------------------------------------------- sounds

@@ -27,9 +27,9 @@ void ShowButton(const sky::Ref<sky::SceneObject>& button, bool shown) {
 void GameItemFly::Switch(bool on) {
     AnimationController* motor = HeroMotor();
     if (ExplosionInvulnerInFly) {
-        if (motor) motor->RDExpInvulOnFly = on;
+        if (motor) motor->SetExplosionInvulStatus(on);
     } else if (CollisionInvulnerInFly) {
-        if (motor) motor->RDCollInvulOnFly = on;
+        if (motor) motor->SetCollisionInvulStatus(on);
     } else {
         if (motor) motor->UseSuperFly = on;
         ShowButton(FlyButton, on);
@@ -44,7 +44,7 @@ void GameItemFly::Disable() {
     Switch(false);
     // A hero caught mid-flight lands in his on-foot state.
     if (AnimationController* motor = HeroMotor()) motor->Reset();
-    if (Player* hero = Hero()) hero->defMoveState = Player::MoveState::Default;
+    if (Player* hero = Hero()) hero->ResetMoveState();
 }
 
 void GameItemRope::Switch(bool on) {
