@@ -68,6 +68,8 @@ void GameItemSuperLanding::Switch(bool on) {
         if (Player* hero = Hero()) hero->UseSuperLandingExplosion = on;
     } else if (AnimationController* motor = HeroMotor()) {
         motor->useSuperheroLandings = on;
+        // The hero picks the landing handler that goes with the flag.
+        if (Player* hero = Hero()) hero->UpdateOnFallImpact();
     }
 }
 

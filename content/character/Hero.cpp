@@ -18,9 +18,9 @@
 #include "combat/WeaponController.h"
 #include "content/Content.h"
 #include "content/combat/Weapons.h"
+#include "content/items/Outfits.h"
 #include "foundation/DelayedDisableObject.h"
 #include "foundation/DontGoThroughThings.h"
-#include "items/StuffHelper.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/Avatar.h"
 #include "platform/audio/AudioClip.h"
@@ -213,6 +213,7 @@ const std::vector<RigBone>& Rig() {
         {"chest", "spine", {0, 0.2f, 0}},
         {"neck", "chest", {0, 0.25f, 0}},
         {"head", "neck", {0, 0.1f, 0}},
+        {"head_end", "head", {0, 0.2f, 0}},
         {"shoulder.L", "chest", {-0.08f, 0.2f, 0}},
         {"upper_arm.L", "shoulder.L", {-0.12f, 0, 0}},
         {"forearm.L", "upper_arm.L", {-0.28f, 0, 0}},
@@ -295,6 +296,7 @@ void BuildRagdoll(SceneObject& o) {
     o.SetLayer(character);
     o.AddComponent<sky::Animator>();
     AddRig(&o, [character](const RigBone&, SceneObject* bone) { bone->SetLayer(character); });
+    AddOutfitRig(o, &o);
     for (const RagdollPart& part : RagdollParts()) {
         SceneObject* bone = o.FindDeep(part.bone);
         auto* body = bone->AddComponent<sky::RigidBody>();
@@ -412,7 +414,9 @@ void BuildHero(SceneObject& o) {
     motor->advancedSettings.GroundLayerMask = ground;
     motor->advancedSettings.groundStickyEffect = 5.0f;
     motor->CharacterModel = model;
-    motor->ObstaclesLayerMask = ground;
+    // What the hero vaults and climbs, and what leaves no room for a bigger body.
+    motor->ObstaclesLayerMask =
+        sky::LayerMask::GetMask("Default", "SimpleStaticObject", "ComplexStaticObject", "BigDynamic");
     motor->advancedSettings.climbVelocityLow = 8.0f;
     motor->advancedSettings.climbVelocityMedium = 12.0f;
 
@@ -479,7 +483,7 @@ void BuildHero(SceneObject& o) {
     auto* guard = o.AddComponent<DontGoThroughThings>();
     guard->layerMask = ~sky::LayerMask::GetMask("Player", "Ignore Raycast", "UI", "MiniMap");
 
-    o.AddComponent<StuffHelper>();
+    AddOutfitRig(o, model);
     auto* initializer = o.AddComponent<PlayerInitializer>();
     auto* helper = o.AddComponent<PlayerSetuperHelper>();
     helper->PlayerScript = hero;

@@ -13,6 +13,7 @@
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
 #include "content/items/ItemCatalogue.h"
+#include "content/items/PowerUpTimers.h"
 #include "content/quests/QuestInterface.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
@@ -66,9 +67,8 @@ CONTENT_REGISTER {
         content::AddFreeMoneyButton(interface->PanelManager->FirstOpen.Get());
         // The banner strip takes the bottom of the screen from the interface root's panels.
         content::AddBannerStrip(uiCanvas, interface->sceneObject());
+        content::AddPowerUpTimers(gameCanvas);
         ui->SetActive(true);
-        // The item catalogue and the shop's economy; the powers' buttons are the controls'.
-        content::BuildShop(gameCanvas);
 
         content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), gameCanvas);
         if (auto* kick = hero->GetComponentInChildren<SuperKick>(true))
@@ -80,5 +80,8 @@ CONTENT_REGISTER {
                                 flyPanel ? flyPanel->FindChild("Fly") : nullptr};
         }
         content::AddPlayerManager(root);
+        // The item catalogue and the shop, after the hero is set up: the shop puts the stored loadout and
+        // super-powers on him as it wakes. The powers' buttons are the controls'.
+        content::BuildShop(gameCanvas);
     });
 }
