@@ -17,6 +17,9 @@ public:
     void Awake() override { s_instance.Register(this); }
     void OnDestroy() override { s_instance.Unregister(this); }
 
+    // The metro exists and the hero rides it.
+    static bool IsPlayerInMetro();
+
     // The player manager's current hero; without a player manager, the one set here.
     HitEntity* Player() const;
     void SetPlayer(HitEntity* player);
@@ -35,7 +38,7 @@ public:
     void InteractionWithVehicle();
     // Every vehicle offered as an obstacle to the hero's walk takes its obstacle away.
     void RemoveObstacles();
-    // The hero died in his seat.
+    // The hero died in his seat: the death screen and its camera. Nothing unless he is in a vehicle.
     void DieInCar();
     void InstantExitVehicle(bool withAnimation);
 
