@@ -43,6 +43,7 @@ void AnimationController::Awake() {
     SetHandler("StartTweak", [this] { StartTweak(); });
     SetHandler("ClimbStart", [this] { ClimbStart(); });
     SetHandler("ClimbEnd", [this] { ClimbEnd(); });
+    SetHandler("RopeFlyReshoot", [this] { RopeFlyReshoot(); });
 }
 
 void AnimationController::FixedUpdate() {
@@ -157,8 +158,9 @@ void AnimationController::Move(const Input& controllerInput) {
             HandleAirborneVelocities();
     }
 
-    // The rope stage joins here, after the wall probe.
     if (isPlayer && EnableClimbWalls && !IsSuperFlying) WallClimbCheck();
+    const bool ropeAvailable = useRope || (IsSuperFlying && UseRopeWhileFlying);
+    if (isPlayer && ropeAvailable && !(animState == AnimState::Fly && input.sprint)) HandleRopeStage();
 
     UpdateAnimator();
     rbody->SetVelocity(velocity);
@@ -356,7 +358,8 @@ bool AnimationController::CanJump() const {
 }
 
 void AnimationController::HandleAirborneVelocities() {
-    if (!ropeIsActive && animState != AnimState::WallClimb) rbody->SetUseGravity(true);
+    // The ground check switched gravity on; on the rope or on a wall it stays off.
+    rbody->SetUseGravity(!ropeIsActive && animState != AnimState::WallClimb);
     if (useGravityMults) {
         gravityMultiplier = animState == AnimState::Move ? fallGravityMultiplier : jumpGravityMultiplier;
     } else {

@@ -26,6 +26,7 @@
 
 class ClimbingSensors;
 class Player;
+class Rope;
 class SurfaceSensor;
 class DrivableVehicle;
 enum class VehicleType;
@@ -174,6 +175,7 @@ public:
     float OverHighDamagePerTic = 25.0f;
     std::vector<sky::Ref<sky::SceneObject>> ShootRopeButtons;
     sky::Ref<sky::SceneObject> SprintButton;
+    sky::Ref<::Rope> rope;   // the drawn rope
     std::string SmashPrefab; // pooled template of the ground smash; empty: the body does not smash
     sky::Ref<sky::SceneObject> CharacterModel;
     sky::Ref<sky::Animator> MainAnimator;
@@ -233,6 +235,30 @@ public:
     void SetCapsuleToHorizontal();
     float FlyInputsCooldownStart() const { return FlyInputsCDstart; }
     const sky::Vector3& CollisionNormal() const { return collisionNormal; }
+    // ---- the rope
+
+    static float ForceScale(float distance);
+    static bool LayerInLayerMask(int layer, int mask);
+    // Neither the drag nor the fail clip is playing.
+    bool RopeAnimationsFinished() const;
+    void ShootRope();
+    // Animation event of the rope flight clip: a new shot from the air.
+    void RopeFlyReshoot();
+    void BeginRopeFlyStage();
+    void BeginDragStage();
+    void RopeFlyStart();
+    void RopeFlying();
+    void RopeFlyFinish();
+    void RopeFlyCancel();
+    void Drag();
+    void Push(sky::RigidBody* r, float directionMultiplier, float upMultiplier, const sky::Vector3& offset);
+    void HideShowButtons();
+    void ActivateObjectWithDelay(sky::SceneObject* obj, float delay);
+    RopeShootState CurrentRopeState() const { return ropeState; }
+    const sky::RaycastHit& RopeTarget() const { return target; }
+    const sky::Vector3& MovingTargetOffset() const { return movingTargetOffset; }
+    bool FlyCameraEnabled() const { return flyCameraEnabled; }
+    float CooldownStartTime() const { return cooldownStartTime; }
 
     // ---- queries
 
@@ -344,6 +370,13 @@ protected:
     void SuperFlyMovement(const sky::Vector3& lookDelta);
     // Gives back the invulnerability counts the flight took, each once.
     void GiveBackFlightInvulnerability(bool collision, bool explosion);
+    // The rope (step 14).
+    void HandleRopeStage();
+    bool RopeCooledDown() const;
+    void SpendRopeStamina();
+    void PlayRopeSound() const;
+    // A contact while flying on the rope ends the flight.
+    void RopeContact(const sky::Collision& collision);
 
     bool HeroSwims() const;
     float DeltaTime() const;
@@ -371,6 +404,13 @@ protected:
     bool ropeIsActive = false;
     RopeShootState ropeState = RopeShootState::Default;
     sky::RaycastHit target;
+    // The shot's collider and body as handles: what the rope caught may be gone when the pull comes.
+    sky::Ref<sky::Collider> targetCollider;
+    sky::Ref<sky::RigidBody> targetBody;
+    float startTime = 0.0f;
+    float cooldownStartTime = 0.0f;
+    sky::Vector3 movingTargetOffset{0.0f};
+    float activateTimer = 0.0f;
     bool isPlayer = false;
     sky::Ref<Player> player;
     sky::Vector3 prevFallVelocity{0.0f};

@@ -8,6 +8,7 @@
 #include "camera/CameraMode.h"
 #include "character/ClimbingSensors.h"
 #include "character/Player.h"
+#include "character/Rope.h"
 #include "character/Tweener.h"
 #include "combat/WeaponController.h"
 #include "platform/core/SceneObject.h"
@@ -120,6 +121,7 @@ void AnimationController::SensorCheck() {
         rbody->SetUseGravity(false);
         strafeAmount = input.inputMove.x;
         forwardAmount = input.inputMove.y;
+        if (Rope* drawn = rope.Get(); drawn && drawn->RopeEnabled()) drawn->Disable();
     }
 }
 
@@ -157,6 +159,7 @@ void AnimationController::JumpOffTheWall() {
 // ---------------------------------------------------------------- contacts
 
 void AnimationController::OnCollisionEnter(const sky::Collision& collision) {
+    RopeContact(collision);
     FaceWall(collision);
     if (!IsSuperFlying || !collision.collider) return;
     const int layer = collision.collider->sceneObject()->layer();

@@ -79,6 +79,7 @@ CONTENT_REGISTER {
             motor->FlyInputs = {content::ControlButton(gameCanvas, "Fly"),
                                 flyPanel ? flyPanel->FindChild("Fly") : nullptr};
         }
+        content::BindRopeButtons(hero, gameCanvas);
         content::AddPlayerManager(root);
         // The item catalogue and the shop, after the hero is set up: the shop puts the stored loadout and
         // super-powers on him as it wakes. The powers' buttons are the controls'.
