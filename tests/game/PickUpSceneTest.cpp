@@ -31,11 +31,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "KilledChild.h"
 
 namespace {
 
@@ -208,7 +204,9 @@ protected:
         placed->GetComponent<CollectionPickup>()->OnTriggerEnter(HeroSensor());
         return true;
     }
-    std::vector<bool> Stored() { return BaseProfile::ResolveArray<bool>("Collections").value_or(std::vector<bool>{}); }
+    std::vector<bool> Stored() {
+        return BaseProfile::ResolveArray<bool>("Collections").value_or(std::vector<bool>{});
+    }
     void ReloadGame() {
         engine->LoadScene("Menu");
         ASSERT_TRUE(RunUntil("Menu"));
@@ -269,10 +267,9 @@ TEST_F(CollectionSceneTest, AChangedNumberOfCollectiblesDropsEveryFind) {
     EXPECT_TRUE(Find(0));
 }
 
-// The child runs in a fresh process image (fork alone would inherit other tests' threads and locks).
 TEST(CollectionDurabilityTest, AFindSurvivesTheProcessKilledRightAfter) {
-    if (const char* childPath = std::getenv("SKYLINE_COLLECT_CHILD_DB")) {
-        int fd = std::atoi(std::getenv("SKYLINE_COLLECT_CHILD_FD"));
+    constexpr const char* kChild = "SKYLINE_COLLECT_CHILD_DB";
+    if (const char* childPath = killed_child::ChildDb(kChild)) {
         sky::Prefs::Use(std::make_unique<sky::SqlitePrefsStore>(childPath));
         content::RegisterAll();
         sky::Engine engine;
@@ -287,35 +284,10 @@ TEST(CollectionDurabilityTest, AFindSurvivesTheProcessKilledRightAfter) {
         content::AddCollectionManager(nullptr, container);
         spot->SetActive(true);
         respawner->ControlledObject()->GetComponent<CollectionPickup>()->TakePickUp();
-        char c = 1;
-        if (write(fd, &c, 1) != 1) _exit(2);
-        for (;;)
-            pause();
+        killed_child::ReadyAndWait(kChild);
     }
-    std::string dir = std::string(SKYLINE_TEST_TMP) + "/pickups";
-    std::filesystem::create_directories(dir);
-    std::string path = dir + "/collect.db";
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(path + suffix);
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(ready[0]);
-        setenv("SKYLINE_COLLECT_CHILD_DB", path.c_str(), 1);
-        setenv("SKYLINE_COLLECT_CHILD_FD", std::to_string(ready[1]).c_str(), 1);
-        const char* filter = "--gtest_filter=CollectionDurabilityTest.*";
-        execl("/proc/self/exe", "child", filter, static_cast<char*>(nullptr));
-        _exit(3);
-    }
-    close(ready[1]);
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    close(ready[0]);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const std::string path = killed_child::FreshDb("pickups", "collect.db");
+    ASSERT_TRUE(killed_child::RunAndKill(kChild, "CollectionDurabilityTest.*", path));
     sky::Prefs::Use(std::make_unique<sky::SqlitePrefsStore>(path));
     EXPECT_EQ(BaseProfile::ResolveArray<bool>("Collections"), std::optional(std::vector<bool>{true}));
     EXPECT_EQ(BaseProfile::ResolveValue<int>("MoneyPlayerInfo", -1), 2500);
