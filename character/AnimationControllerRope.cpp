@@ -427,9 +427,11 @@ void AnimationController::Push(sky::RigidBody* r, float directionMultiplier, flo
 // ---------------------------------------------------------------- buttons
 
 void AnimationController::HideShowButtons() {
-    if (SceneObject* sprint = SprintButton.Get())
-        if (!ropeIsActive && animState != AnimState::WallClimb && !sprint->activeSelf())
-            sprint->SetActive(true);
+    // No sprinting on the rope or on a wall.
+    if (SceneObject* sprint = SprintButton.Get()) {
+        const bool show = !ropeIsActive && animState != AnimState::WallClimb;
+        if (sprint->activeSelf() != show) sprint->SetActive(show);
+    }
     const Player* hero = player.Get();
     const float stamina = hero ? hero->stats.stamina.Current : 0.0f;
     if (stamina >= StaminaCost && animState != AnimState::MoveAim) {

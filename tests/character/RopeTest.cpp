@@ -117,7 +117,11 @@ TEST_F(RopeTest, AWallShotLiftsTheHeroFliesHimThereAndHangsHimOnIt) {
 TEST_F(RopeTest, JumpingOrLandingCancelsTheFlightShortOfTheWall) {
     StaticBox("Tower", {0, 10, 61}, {12, 20, 2}, "ComplexStaticObject");
     LookAt({0, 1.6f, -0.5f}, {0, 8, 60});
+    auto* sprint = SceneObject::Create("Sprint");
+    motor->SprintButton = sprint;
     Shoot();
+    Steps(1);
+    EXPECT_FALSE(sprint->activeSelf()) << "no sprinting on the rope";
     ASSERT_TRUE(StepUntil([&] { return motor->CurrentRopeState() == Shot::Flying; }, 1.0f));
     Seconds(0.3f);
     brain->input.jump = true;
@@ -128,6 +132,8 @@ TEST_F(RopeTest, JumpingOrLandingCancelsTheFlightShortOfTheWall) {
     EXPECT_FALSE(motor->IsWallClimbing());
     EXPECT_FALSE(rope->RopeEnabled());
     EXPECT_NEAR(hero->transform().forward().y, 0.0f, 1e-4f);
+    Steps(1);
+    EXPECT_TRUE(sprint->activeSelf());
     // Gravity has him again.
     Seconds(0.2f);
     EXPECT_TRUE(body->useGravity());
@@ -293,6 +299,7 @@ TEST_F(RopeTest, RopeButtonsComeBackOneByOneAfterTheDelayAndHideWhileAiming) {
 
     brain->attack.Aim = true;
     Steps(2);
+    EXPECT_TRUE(sprint->activeSelf());
     EXPECT_FALSE(a->activeSelf());
     EXPECT_FALSE(b->activeSelf());
     brain->attack.Aim = false;
