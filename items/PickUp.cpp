@@ -2,7 +2,6 @@
 
 #include "character/Player.h"
 #include "character/PlayerManager.h"
-#include "character/SurfaceSensor.h"
 #include "city/Faction.h"
 #include "foundation/PoolManager.h"
 #include "foundation/SectorManager.h"
@@ -27,8 +26,7 @@ bool PickUp::IsTaker(const sky::Collider* other) {
     if (!other) return false;
     if (const PlayerManager* players = PlayerManager::Find())
         if (const Player* hero = players->Hero())
-            if (hero->CharacterSensor && other->sceneObject() == hero->CharacterSensor->sceneObject())
-                return true;
+            if (other->GetComponentInParent<Player>() == hero) return true;
     const auto* vehicle = other->GetComponentInParent<VehicleStatus>();
     return vehicle && vehicle->Faction == Faction::Player;
 }

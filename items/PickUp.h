@@ -29,7 +29,7 @@ public:
     virtual void TakePickUp();
     // Back to the pool, or destroyed when the pool refuses it.
     void ReturnPickup();
-    // The hero's own sensor, or a collider of a car whose status is of the player's faction.
+    // One of the hero's own colliders, or a collider of a car whose status is of the player's faction.
     static bool IsTaker(const sky::Collider* other);
 
     // A fresh take is a fresh pick-up: an earlier take of this copy no longer counts.

@@ -40,7 +40,7 @@ using Kinds = CollectionPickUpsManager::CollectionTypes;
 class PickUpSceneTest : public GameSceneTest {
 protected:
     Player* Hero() { return PlayerManager::Find()->Hero(); }
-    sky::Collider* HeroSensor() { return Hero()->CharacterSensor->GetComponent<sky::Collider>(); }
+    sky::Collider* HeroSensor() { return Hero()->surfaceSensor->GetComponent<sky::Collider>(); }
     // The pick-up the last Generate call placed.
     template <class Kind> Kind* Placed() {
         const auto& dropped = PickUpManager::Instance().Dropped();
