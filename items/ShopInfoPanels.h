@@ -37,6 +37,12 @@ public:
 
     // Name and description in upper case.
     virtual void ShowInfo(GameItem* incItem);
+    // Folds the block of details out or in, on the kinds that have one.
+    virtual void ShowFullInfoToggle() {}
+
+    void Awake() override {
+        SetHandler("ShowFullInfoToggle", [this] { ShowFullInfoToggle(); });
+    }
 };
 
 // The fold-out block of further details, faded and slid in by an arrow button.
@@ -65,7 +71,7 @@ public:
     float m_SliderFillSpeed = 2.0f;
 
     void ShowInfo(GameItem* incItem) override;
-    void ShowFullInfoToggle() { fold.m_ExpandFullInfo = !fold.m_ExpandFullInfo; }
+    void ShowFullInfoToggle() override { fold.m_ExpandFullInfo = !fold.m_ExpandFullInfo; }
     void OnEnable() override { fold.Reset(); }
     void Update() override;
 };
@@ -95,7 +101,7 @@ public:
     sky::Ref<sky::Image> m_Icon;
 
     void ShowInfo(GameItem* incItem) override;
-    void ShowFullInfoToggle() { fold.m_ExpandFullInfo = !fold.m_ExpandFullInfo; }
+    void ShowFullInfoToggle() override { fold.m_ExpandFullInfo = !fold.m_ExpandFullInfo; }
     void OnEnable() override { fold.Reset(); }
     void Update() override;
 };
@@ -111,7 +117,7 @@ public:
     float acceleration = 0.0f;
 
     void ShowInfo(GameItem* incItem) override;
-    void ShowFullInfoToggle() { fold.m_ExpandFullInfo = !fold.m_ExpandFullInfo; }
+    void ShowFullInfoToggle() override { fold.m_ExpandFullInfo = !fold.m_ExpandFullInfo; }
     void OnEnable() override { fold.Reset(); }
     void Update() override;
 };
@@ -134,7 +140,7 @@ public:
     float attackSpeed = 0.0f;
 
     void ShowInfo(GameItem* incItem) override;
-    void ShowFullInfoToggle() { fold.m_ExpandFullInfo = !fold.m_ExpandFullInfo; }
+    void ShowFullInfoToggle() override { fold.m_ExpandFullInfo = !fold.m_ExpandFullInfo; }
     void OnEnable() override { fold.Reset(); }
     void Update() override;
 };
@@ -178,6 +184,10 @@ public:
     void JumpToVIP();
     void JumpToExp();
 
+    void Awake() override {
+        SetHandler("JumpToVIP", [this] { JumpToVIP(); });
+        SetHandler("JumpToExp", [this] { JumpToExp(); });
+    }
     void OnEnable() override { m_AnimaitonProgress = 0.0f; }
     void Update() override;
 };
