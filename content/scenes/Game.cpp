@@ -1,5 +1,6 @@
 // The game scene. The city, the hero and the managers join it as their subsystems land.
 
+#include "character/PlayerInteractionsManager.h"
 #include "character/SuperKick.h"
 #include "combat/WeaponController.h"
 #include "content/Content.h"
@@ -8,6 +9,7 @@
 #include "content/character/DeathScreen.h"
 #include "content/character/Hero.h"
 #include "content/city/CityBuilder.h"
+#include "content/combat/Combos.h"
 #include "content/combat/Weapons.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
@@ -56,7 +58,9 @@ CONTENT_REGISTER {
         auto* ui = content::InactiveRoot("UI");
         auto* uiCanvas = content::Canvas(ui);
         auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
-        content::BuildControls(gameCanvas);
+        sky::SceneObject* controls = content::BuildControls(gameCanvas);
+        if (auto* interactions = PlayerInteractionsManager::Find())
+            content::BindVehicleButtons(controls, *interactions);
         content::AddCombat(gameCanvas);
         Game::UI::UIGame* interface = content::BuildGameInterface(uiCanvas);
         content::AddDeathScreen(root, interface->PanelManager.Get());
@@ -65,6 +69,8 @@ CONTENT_REGISTER {
         // The banner strip takes the bottom of the screen from the interface root's panels.
         content::AddBannerStrip(uiCanvas, interface->sceneObject());
         content::AddPowerUpTimers(gameCanvas);
+        content::AddComboManager(root, gameCanvas);
+        content::PlaceFire(root, {14.0f, 0.0f, 14.0f});
         ui->SetActive(true);
 
         content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), gameCanvas);
