@@ -220,13 +220,7 @@ CONTENT_REGISTER {
         auto* smart = o.AddComponent<SmartHumanoidController>();
         BringStates(*smart, CombatStates());
         // The agent only plans and steers: the NPC's own body does the walking.
-        auto* agent = o.AddComponent<sky::NavigationAgent>();
-        agent->updatePosition = false;
-        agent->updateRotation = false;
-        agent->radius = 0.3f;
-        agent->height = 1.8f;
-        agent->SetEnabled(false);
-        smart->NavMeshAgent = agent;
+        smart->NavMeshAgent = AddSteeringAgent(o);
         // What comes within 15 m is seen; three boxes tell which ways are blocked.
         const int sensorLayer = sky::LayerMask::NameToLayer("CollisionSensor");
         SceneObject* sight = SceneObject::Create("Sight", &o);
