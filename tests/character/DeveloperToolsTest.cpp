@@ -1,8 +1,11 @@
 #include "PlayerFixture.h"
 
 #include "character/DPSMeter.h"
+#include "foundation/ObjectRespawner.h"
+#include "foundation/PrefabsSetuper.h"
 #include "foundation/TransformTweaker.h"
 #include "frontend/CheatManager.h"
+#include "frontend/TestsHelper.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 
@@ -168,6 +171,54 @@ TEST_F(DeveloperToolsTest, TransformTweakerWalksMatchingChildrenUpToItsDepthAndW
     tweaker->howDeep = 3;
     tweaker->Tweak();
     EXPECT_FLOAT_EQ(a->Find("B/C")->localPosition().x, 1.0f);
+}
+
+TEST_F(DeveloperToolsTest, TestsHelperHurtsTheHeroByDefaultAndReportsAMissingEntity) {
+    auto* helper = SceneObject::Create("Helper")->AddComponent<TestsHelper>();
+    Steps(1);
+    ASSERT_EQ(helper->CurrentHitEntity.Get(), player);
+    float health = player->Health->Current;
+    helper->SetDamage();
+    EXPECT_LT(player->Health->Current, health);
+    auto* dummy = SceneObject::Create("Dummy")->AddComponent<HitEntity>();
+    helper->CurrentHitEntity = dummy;
+    LogCapture log;
+    helper->ChangeOnRagdoll();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Can't change on ragdoll"));
+    helper->CurrentHitEntity = nullptr;
+    helper->SetDamage();
+    helper->ChangeOnRagdoll();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Don't have hit entity for set damage"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Don't have hit entity for change on ragdoll"));
+}
+
+TEST_F(DeveloperToolsTest, PrefabsSetuperFillsHoldersFromTheirRespawnerOrItsTemplate) {
+    Engine::RegisterTemplate("Test.Crate", [](SceneObject&) {});
+    Engine::RegisterTemplate("Test.Barrel", [](SceneObject&) {});
+    SceneObject* plain = SceneObject::Create("Plain");
+    plain->transform().SetPosition({3, 0, 4});
+    SceneObject* respawning = SceneObject::Create("Respawning");
+    respawning->SetActive(false);
+    respawning->AddComponent<ObjectRespawner>()->ObjectPrefab = "Test.Barrel";
+    respawning->SetActive(true);
+    auto* setuper = SceneObject::Create("Setuper")->AddComponent<PrefabsSetuper>();
+    setuper->Holders = {plain, respawning};
+    setuper->Prefab = "Test.Crate";
+    setuper->SetMeUp();
+    ASSERT_EQ(setuper->LastCreated().size(), 2u);
+    EXPECT_EQ(plain->transform().childCount(), 1);
+    EXPECT_NEAR(Vec3::Distance(plain->transform().GetChild(0)->position(), {3, 0, 4}), 0.0f, 1e-5f);
+    EXPECT_EQ(respawning->transform().GetChild(0)->sceneObject()->name().rfind("Test.Barrel", 0), 0u);
+    setuper->DeleteLastCreated();
+    EXPECT_EQ(plain->transform().childCount(), 0);
+    SceneObject::Create("Authored", plain);
+    setuper->DeleteAllCreatedPrefabs();
+    EXPECT_EQ(plain->transform().childCount(), 0);
+    setuper->ActivateHolder();
+    EXPECT_FALSE(plain->activeSelf());
+    EXPECT_FALSE(respawning->activeSelf());
+    setuper->ActivateHolder();
+    EXPECT_TRUE(plain->activeSelf());
 }
 
 } // namespace
