@@ -704,6 +704,7 @@ void Player::Resurrect(bool) {
         motor->SetEnabled(true);
         if (Rope* drawn = motor->rope.Get()) drawn->Disable();
         motor->Reset();
+        motor->ClimbEnd();
     }
 
     if (CameraManager* director = CameraManager::Instance()) {
@@ -716,6 +717,7 @@ void Player::Resurrect(bool) {
     ResetMoveState();
     SetSubPanel(false);
     if (SurfaceSensor* sensor = Sensor()) sensor->Reset();
+    if (motor) motor->ResetCollisionNormal();
 }
 
 // ---------------------------------------------------------------- sounds
