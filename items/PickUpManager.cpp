@@ -1,13 +1,14 @@
 #include "items/PickUpManager.h"
 
+#include "foundation/PointSoundManager.h"
 #include "foundation/PoolManager.h"
 #include "foundation/TemplatePrototype.h"
+#include "items/CollectionPickup.h"
 #include "items/PickUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EnumNames.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
-
-#include <stdexcept>
 
 #include <algorithm>
 
@@ -15,7 +16,9 @@ SceneInstance<PickUpManager> PickUpManager::instance;
 
 PickUpManager& PickUpManager::Instance() {
     if (PickUpManager* m = instance.Get()) return *m;
+    s_makingBare = true;
     PickUpManager* made = sky::SceneObject::Create("PickUpManager")->AddComponent<PickUpManager>();
+    s_makingBare = false;
     instance.Set(made);
     return *made;
 }
@@ -26,17 +29,53 @@ void PickUpManager::Awake() {
 }
 
 void PickUpManager::SortPickups() {
-    moneyPickupPrefabs.clear();
-    healthPackPrefabs.clear();
-    energyPackPrefabs.clear();
+    for (auto* list : {&moneyPickupPrefabs, &bulletsPickupPrefabs, &healthPackPrefabs, &energyPackPrefabs,
+                       &weaponPackPrefabs, &CollectionPackPrefabs})
+        list->clear();
     for (const std::string& name : Pickups) {
-        if (TemplateComponent<MoneyPickup>(name))
-            moneyPickupPrefabs.push_back(name);
+        if (TemplateComponent<BulletsPickup>(name))
+            bulletsPickupPrefabs.push_back(name);
         else if (TemplateComponent<HealthPickup>(name))
             healthPackPrefabs.push_back(name);
+        else if (TemplateComponent<MoneyPickup>(name))
+            moneyPickupPrefabs.push_back(name);
         else if (TemplateComponent<EnergyPickup>(name))
             energyPackPrefabs.push_back(name);
+        else if (TemplateComponent<WeaponPickup>(name))
+            weaponPackPrefabs.push_back(name);
+        else if (TemplateComponent<CollectionPickup>(name))
+            CollectionPackPrefabs.push_back(name);
     }
+    // The bare manager has no templates by design; an authored one missing a kind is an authoring error,
+    // told once here rather than at every death that would drop one.
+    if (s_makingBare) return;
+    std::vector<std::string> missing = {MissingMoney(), MissingEnergy()};
+    for (HealthPackType size : {HealthPackType::Small, HealthPackType::Medium, HealthPackType::Large})
+        missing.push_back(MissingHealth(size, size));
+    for (auto& [type, name] : sky::EnumAll<AmmoTypes>())
+        if (type != AmmoTypes::None) missing.push_back(MissingBullets(type));
+    for (const std::string& text : missing)
+        if (!text.empty()) sky::Log::Error(text);
+}
+
+std::string PickUpManager::MissingMoney() const {
+    return moneyPickupPrefabs.empty() ? "Pickup Money not assigned!" : "";
+}
+
+std::string PickUpManager::MissingEnergy() const {
+    return energyPackPrefabs.empty() ? "Energy prefab not assigned!" : "";
+}
+
+std::string PickUpManager::MissingBullets(AmmoTypes type) const {
+    for (const std::string& name : bulletsPickupPrefabs)
+        if (TemplateComponent<BulletsPickup>(name)->BulletType == type) return "";
+    return std::string("Pickup bullets for weapon ") + sky::EnumName(type) + " not assigned!";
+}
+
+std::string PickUpManager::MissingHealth(HealthPackType requested, HealthPackType size) const {
+    for (const std::string& name : healthPackPrefabs)
+        if (TemplateComponent<HealthPickup>(name)->HealthPackType == size) return "";
+    return std::string("Pickup for Helathpack type of ") + sky::EnumName(requested) + " not assigned!";
 }
 
 void PickUpManager::OnDestroy() {
@@ -45,8 +84,26 @@ void PickUpManager::OnDestroy() {
 
 void PickUpManager::OnTakedPickup(PickUp* pickUp) {
     if (!pickUp) return;
+    PickupSound(pickUp);
     takedPickup[pickUp] = pickUp->life();
     RemoveDropped(pickUp);
+}
+
+void PickUpManager::PickupSound(PickUp* pickUp) {
+    std::shared_ptr<sky::AudioClip> clip;
+    if (dynamic_cast<MoneyPickup*>(pickUp))
+        clip = MoneyPickupSound;
+    else if (dynamic_cast<BulletsPickup*>(pickUp))
+        clip = BulletsPickupSound;
+    else if (dynamic_cast<HealthPickup*>(pickUp))
+        clip = HealthPackPickupSound;
+    else if (dynamic_cast<QuestPickUp*>(pickUp))
+        clip = QuestItemPickupSound;
+    else if (dynamic_cast<CollectionPickup*>(pickUp))
+        clip = CollectionItemPickupSound;
+    if (!clip) return;
+    if (PointSoundManager* sounds = PointSoundManager::Instance())
+        sounds->PlayCustomClipAtPoint(pickUp->transform().position(), clip);
 }
 
 bool PickUpManager::PickupWasTaked(const PickUp* pickUp) const {
@@ -64,12 +121,20 @@ void PickUpManager::RemoveDropped(const PickUp* pickUp) {
 }
 
 void PickUpManager::GenerateMoneyOnPoint(const sky::Vector3& position) {
-    if (moneyPickupPrefabs.empty()) throw std::runtime_error("Pickup Money not assigned!");
+    if (moneyPickupPrefabs.empty()) return;
     PlacePickupPrefab(moneyPickupPrefabs.front(), position);
 }
 
+void PickUpManager::GenerateBulletsOnPoint(const sky::Vector3& position, AmmoTypes bulletsType) {
+    for (const std::string& name : bulletsPickupPrefabs)
+        if (TemplateComponent<BulletsPickup>(name)->BulletType == bulletsType) {
+            PlacePickupPrefab(name, position);
+            return;
+        }
+}
+
 void PickUpManager::GenerateEnergyOnPoint(const sky::Vector3& position) {
-    if (energyPackPrefabs.empty()) throw std::runtime_error("Energy prefab not assigned!");
+    if (energyPackPrefabs.empty()) return;
     PlacePickupPrefab(energyPackPrefabs.back(), position);
 }
 
@@ -81,8 +146,6 @@ void PickUpManager::GenerateHealthPackOnPoint(const sky::Vector3& position, Heal
             PlacePickupPrefab(name, position);
             return;
         }
-    throw std::runtime_error(std::string("Pickup for Helathpack type of ") + sky::EnumName(type) +
-                             " not assigned!");
 }
 
 void PickUpManager::PlacePickupPrefab(const std::string& prefab, const sky::Vector3& position) {

@@ -235,7 +235,8 @@ ObjectRespawner* AddRespawner(SceneObject* parent, const std::string& name, cons
     return r;
 }
 
-void AddRespawners(SceneObject* city) {
+// Returns the parent of the collectible respawners.
+SceneObject* AddRespawners(SceneObject* city) {
     SceneObject* spots = SceneObject::Create("Respawners", city);
     for (int ix = 0; ix < Plan::BlocksPerSide; ++ix)
         for (int iz = 0; iz < Plan::BlocksPerSide; ++iz) {
@@ -262,51 +263,23 @@ void AddRespawners(SceneObject* city) {
                                  RespawnedObjectType::Entity);
             }
         }
-    // One collectible of each kind, in far corners of the city.
+    // Two weapons lying in the open, taken again by whoever comes by after the respawn time.
+    const int weaponCells[2][2] = {{3, 3}, {6, 6}};
+    for (int i = 0; i < 2; ++i)
+        AddRespawner(spots, std::string("WeaponSpot_") + std::to_string(i),
+                     Plan::BlockCenter(weaponCells[i][0], weaponCells[i][1]) + Vector3(-5, 0.5f, 0),
+                     CityTemplates::WeaponPickup[i], RespawnedObjectType::Pickup);
+    // Three collectibles of each kind, hidden in the courtyards of far-apart blocks.
     SceneObject* collections = SceneObject::Create("Collections", city);
-    const int cells[3][2] = {{8, 1}, {1, 8}, {8, 8}};
-    for (int i = 0; i < 3; ++i)
+    const int cells[9][2] = {{8, 1}, {0, 5}, {4, 9}, {1, 8}, {9, 4}, {5, 0}, {8, 8}, {2, 3}, {6, 2}};
+    for (int i = 0; i < 9; ++i)
         AddRespawner(collections, std::string("CollectibleSpot_") + std::to_string(i),
                      Plan::BlockCenter(cells[i][0], cells[i][1]) + Vector3(5, 0.5f, 0),
-                     CityTemplates::Collectible[i], RespawnedObjectType::CollectionItem);
-}
-
-// ---------------------------------------------------------------- templates
-
-void AddTrigger(SceneObject& o, float radius) {
-    auto* s = o.AddComponent<sky::SphereCollider>();
-    s->SetRadius(radius);
-    s->SetTrigger(true);
+                     CityTemplates::Collectible[i / 3], RespawnedObjectType::CollectionItem);
+    return collections;
 }
 
 } // namespace
-
-CONTENT_REGISTER {
-    sky::Engine::RegisterTemplate(CityTemplates::Pickup, [](SceneObject& o) {
-        o.AddComponent<PickUp>();
-        AddTrigger(o, 0.6f);
-    });
-    const CollectionPickUpsManager::CollectionTypes kinds[3] = {
-        CollectionPickUpsManager::CollectionTypes::Velmora,
-        CollectionPickUpsManager::CollectionTypes::Tendrel,
-        CollectionPickUpsManager::CollectionTypes::Quorlet};
-    for (int i = 0; i < 3; ++i)
-        sky::Engine::RegisterTemplate(CityTemplates::Collectible[i], [kind = kinds[i]](SceneObject& o) {
-            o.AddComponent<CollectionPickup>()->CollectionType = kind;
-            AddTrigger(o, 0.6f);
-        });
-}
-
-PickUpManager* AddPickUpManager(SceneObject* parent) {
-    // The manager sorts its drop templates as it wakes.
-    SceneObject* o = SceneObject::Create("PickUpManager", parent);
-    o->SetActive(false);
-    auto* manager = o->AddComponent<PickUpManager>();
-    manager->Pickups = {CityTemplates::MoneyDrop, CityTemplates::EnergyDrop, CityTemplates::HealthDrop[0],
-                        CityTemplates::HealthDrop[1], CityTemplates::HealthDrop[2]};
-    o->SetActive(true);
-    return manager;
-}
 
 SceneObject* BuildCity(SceneObject* root) {
     if (!root) root = SceneObject::Create("City");
@@ -315,7 +288,6 @@ SceneObject* BuildCity(SceneObject* root) {
         SceneObject::Create("PoolManager", root)->AddComponent<PoolManager>();
     SceneObject::Create("SectorManager", root)->AddComponent<SectorManager>(); // centred on the origin
     AddPickUpManager(root);
-    SceneObject::Create("CollectionPickUpsManager", root)->AddComponent<CollectionPickUpsManager>();
 
     AddGround(root);
     AddStreets(root);
@@ -324,7 +296,7 @@ SceneObject* BuildCity(SceneObject* root) {
     for (int ix = 0; ix < Plan::BlocksPerSide; ++ix)
         for (int iz = 0; iz < Plan::BlocksPerSide; ++iz)
             if (!IsLake(ix, iz)) AddBlock(blocks, ix, iz);
-    AddRespawners(root);
+    AddCollectionManager(root, AddRespawners(root));
     // One shared speed cap for the props registered with it.
     SceneObject::Create("PDOManager", root)
         ->AddComponent<PDOManager>()

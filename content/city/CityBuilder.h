@@ -5,14 +5,17 @@
 // same plan.
 
 #include "city/Faction.h"
+#include "combat/WeaponTypes.h"
 #include "platform/core/Math.h"
 #include "platform/navigation/NavigationWorld.h"
 
 #include <memory>
+#include <string>
 
 namespace sky {
 class SceneObject;
 }
+class CollectionPickUpsManager;
 class PickUpManager;
 class RoadMap;
 class TrafficManager;
@@ -58,6 +61,10 @@ inline constexpr const char* HealthDrop[3] = {"City.Drop.Health.Small", "City.Dr
                                               "City.Drop.Health.Large"};
 inline constexpr const char* Collectible[3] = {"City.Collectible.Velmora", "City.Collectible.Tendrel",
                                                "City.Collectible.Quorlet"};
+// One stack of ammunition of a kind: "City.Drop.Bullets." + the kind's name.
+std::string BulletsDrop(AmmoTypes type);
+// Weapons lying in the streets, by item ID.
+inline constexpr const char* WeaponPickup[2] = {"City.Pickup.Weapon.Ak74", "City.Pickup.Weapon.Shotgun"};
 } // namespace CityTemplates
 
 // How one of the city's people looks and behaves.
@@ -91,8 +98,10 @@ std::shared_ptr<const RoadMap> CityRoadMap(bool pedestrian);
 // and the traffic cars' drivers.
 TrafficManager* AddTraffic(sky::SceneObject* city);
 
-// The pick-up manager with the drop templates of the city's people.
+// The pick-up manager with the drop templates of the city's people and the pick-up sounds.
 PickUpManager* AddPickUpManager(sky::SceneObject* parent);
+// The collectibles' manager over the respawners under `container`.
+CollectionPickUpsManager* AddCollectionManager(sky::SceneObject* parent, sky::SceneObject* container);
 
 // Builds the city under `root` (a new root object when null) and returns the city's root. Makes the
 // sector grid, the stash, the pick-up and collectible managers, and a pool manager unless one is

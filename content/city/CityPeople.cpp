@@ -106,14 +106,6 @@ std::vector<TalkingObject::Phrase> Phrases(const char* voice, bool guard) {
             {T::Attack, clips("Attack", 2, 0.9f), guard ? 0.9f : 0.4f}};
 }
 
-template <class Kind> SceneObject& Drop(SceneObject& o) {
-    o.AddComponent<Kind>();
-    auto* trigger = o.AddComponent<sky::SphereCollider>();
-    trigger->SetRadius(0.6f);
-    trigger->SetTrigger(true);
-    return o;
-}
-
 const CityPerson& Person(const char* name) {
     static const CityPerson office{Faction::Civilian, 1.0f, 100.0f, 1, 2.0f, true, "Office"};
     static const CityPerson tourist{Faction::Civilian, 0.95f, 100.0f, 0, 3.0f, true, "Tourist"};
@@ -220,14 +212,6 @@ CONTENT_REGISTER {
 
     sky::Engine::RegisterTemplate(CityTemplates::NpcRagdoll, BuildHumanRagdoll);
     sky::Engine::RegisterTemplate(CityTemplates::NpcWakeUper, BuildHumanWakeUper);
-
-    sky::Engine::RegisterTemplate(CityTemplates::MoneyDrop, [](SceneObject& o) { Drop<MoneyPickup>(o); });
-    sky::Engine::RegisterTemplate(CityTemplates::EnergyDrop, [](SceneObject& o) { Drop<EnergyPickup>(o); });
-    for (int size = 0; size < 3; ++size)
-        sky::Engine::RegisterTemplate(CityTemplates::HealthDrop[size], [size](SceneObject& o) {
-            Drop<HealthPickup>(o).GetComponent<HealthPickup>()->HealthPackType =
-                static_cast<HealthPackType>(size);
-        });
 }
 
 } // namespace content

@@ -16,6 +16,8 @@
 #include "quests/Achievement.h"
 #include "quests/GameEventManager.h"
 
+#include "KilledChild.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -282,44 +284,18 @@ TEST_F(RegistryTest, AlarmsAreThrottledPerDisturberAndReachCowardsPoliceAndFrien
     EXPECT_EQ(cop->alarms, 4);
 }
 
-// The child runs in a fresh process image (fork alone would inherit other tests' threads and locks).
 TEST(ProfileDurabilityTest, AFallInMoneyIsInTheStoreWhenTheProcessIsKilledRightAfter) {
-    if (const char* childPath = std::getenv("SKYLINE_MONEY_CHILD_DB")) {
-        int fd = std::atoi(std::getenv("SKYLINE_MONEY_CHILD_FD"));
+    constexpr const char* kChild = "SKYLINE_MONEY_CHILD_DB";
+    if (const char* childPath = killed_child::ChildDb(kChild)) {
         sky::Prefs::Use(std::make_unique<sky::SqlitePrefsStore>(childPath));
         sky::Engine engine;
         sky::SceneObject::Create("info")->AddComponent<PlayerInfoManager>();
         PlayerInfoManager::SetMoney(5000);
         PlayerInfoManager::SetMoney(3200); // pays for something
-        char c = 1;
-        if (write(fd, &c, 1) != 1) _exit(2);
-        for (;;)
-            pause();
+        killed_child::ReadyAndWait(kChild);
     }
-    std::string dir = std::string(SKYLINE_TEST_TMP) + "/progression";
-    std::filesystem::create_directories(dir);
-    std::string path = dir + "/money.db";
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(path + suffix);
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(ready[0]);
-        setenv("SKYLINE_MONEY_CHILD_DB", path.c_str(), 1);
-        setenv("SKYLINE_MONEY_CHILD_FD", std::to_string(ready[1]).c_str(), 1);
-        const char* filter = "--gtest_filter=ProfileDurabilityTest.*";
-        execl("/proc/self/exe", "child", filter, static_cast<char*>(nullptr));
-        _exit(3);
-    }
-    close(ready[1]);
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    close(ready[0]);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const std::string path = killed_child::FreshDb("progression", "money.db");
+    ASSERT_TRUE(killed_child::RunAndKill(kChild, "ProfileDurabilityTest.*", path));
     sky::Prefs::Use(std::make_unique<sky::SqlitePrefsStore>(path));
     EXPECT_EQ(BaseProfile::ResolveValue<int>("MoneyPlayerInfo", -1), 3200);
     sky::Prefs::Use(std::make_unique<sky::MemoryPrefsStore>());
