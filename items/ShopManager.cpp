@@ -76,6 +76,16 @@ void ShopManager::UpdateDialogPanel(GameItem* item) {
     if (ShopDialogPanel* dialog = currDialogPanel.Get()) dialog->UpdatePanel(item);
 }
 
+void ShopManager::ActivateVipPanel(bool value) {
+    if (sky::SceneObject* panel = BuyVipPanel.Get()) panel->SetActive(value);
+    UpdateInfo();
+}
+
+void ShopManager::ActivateLevelPanel(bool value) {
+    if (sky::SceneObject* panel = BuyLevelPanel.Get()) panel->SetActive(value);
+    UpdateInfo();
+}
+
 void ShopManager::CloseDialogPanel() {
     if (ShopDialogPanel* dialog = currDialogPanel.Get()) dialog->sceneObject()->SetActive(false);
     if (sky::SceneObject* placeholder = Links.DialogPanelPlaceholder.Get()) placeholder->SetActive(false);

@@ -48,6 +48,8 @@ public:
     Icons ShopIcons;
     sky::Ref<sky::SceneObject> BuyGemsPanel;            // offers gems when a gem price can't be paid
     sky::Ref<ExtendedExchangeController> BuyMoneyPanel; // exchanges gems for the missing money
+    sky::Ref<sky::SceneObject> BuyVipPanel;             // offers VIP levels an item needs
+    sky::Ref<sky::SceneObject> BuyLevelPanel;           // offers the player level an item needs
     sky::Event<> ShopOpeningEvent;
     sky::Event<> ShopCloseningEvent;
     sky::Ref<ShopDialogPanel> currDialogPanel; // the slot dialog shown now
@@ -99,6 +101,9 @@ public:
     // Hands the item to the equipping, then refreshes the screen.
     void Equip(GameItem* item, bool equipOnly);
     void ActivateGemsPanel(bool value);
+    // Show or hide the VIP / level offer, then redraw.
+    void ActivateVipPanel(bool value);
+    void ActivateLevelPanel(bool value);
     // Presets the exchange to the list price minus the player's money, retrying the purchase when done.
     void ActivateMoneyPanel(bool value, GameItem* itemToBuy);
     // Redraws the shop screen for a changed selection or amount.

@@ -5,6 +5,7 @@
 #include "content/combat/Weapons.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/items/Outfits.h"
+#include "content/items/ShopPanels.h"
 #include "content/scenes/SceneKit.h"
 #include "items/GameItem.h"
 #include "items/GameItemAbility.h"
@@ -554,6 +555,7 @@ SceneObject* BuildShop(SceneObject* gameCanvas) {
     // Last: it wakes the registry, reads the owned amounts and draws the day's sales.
     auto* shop = SceneObject::Create("ShopManager", root)->AddComponent<ShopManager>();
     shop->ShopIcons.LockedSlotSprite = "LockedSlot";
+    BuildShopPanels(root, shop);
     root->SetActive(true);
     return root;
 }

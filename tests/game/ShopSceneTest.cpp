@@ -12,7 +12,9 @@
 #include "items/ItemsManager.h"
 #include "items/PowerUpTimeStatusPanel.h"
 #include "items/SalesManager.h"
+#include "items/ShopInfoPanels.h"
 #include "items/ShopManager.h"
+#include "items/SlotDialogs.h"
 #include "items/StuffHelper.h"
 #include "items/StuffManager.h"
 #include "platform/graphics/Renderer.h"
@@ -115,6 +117,34 @@ TEST_F(GameSceneTest, TheHeroWearsWhatHeBuysAndTheSuperSuitLendsItsBodyWithATime
     Seconds(2.1f);
     EXPECT_TRUE(timers->TrackedPowerUps().empty());
     EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(GameSceneTest, TheShopPanelsDescribeACatalogueWeaponAndOfferItsSlots) {
+    ItemsManager* registry = ItemsManager::Instance();
+    ShopManager* shop = ShopManager::Instance();
+    ASSERT_TRUE(registry && shop);
+    auto* info = sky::FindObjectOfType<Game::Shop::ShopInfoPanelManager>(true);
+    ASSERT_NE(info, nullptr);
+    GameItem* rifle = registry->GetItem(content::ItemIds::Ak74);
+    info->ShowItemInfo(rifle, false);
+    auto* panel = dynamic_cast<Game::Shop::ShopInfoPanelWeapons*>(info->currInfoPanel.Get());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->ItemName->text, "AK74");
+    EXPECT_GT(panel->damage, 0.0f);
+    EXPECT_LE(panel->damage, GameItemWeapon::maxDamage());
+    EXPECT_TRUE(panel->m_AmmoCount->activeSelf()); // its rounds are in the catalogue
+
+    // The weapon dialog: the universal slot waits to be bought; the main one takes the rifle.
+    ASSERT_EQ(shop->Links.DialogPanelPrefabs.size(), 3u);
+    shop->OpenDialogPanel(rifle);
+    ShopDialogPanel* dialog = shop->currDialogPanel.Get();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->DialogHelpers.size(), 5u);
+    EXPECT_TRUE(dialog->DialogHelpers[4]->BuyFirst);
+    EXPECT_EQ(dialog->DialogHelpers[4]->ItemIcon->sprite, "LockedSlot");
+    dialog->DialogHelpers[2]->OnClick();
+    EXPECT_TRUE(StuffManager::AlredyEquiped(rifle));
+    EXPECT_FALSE(dialog->sceneObject()->activeSelf());
 }
 
 } // namespace
