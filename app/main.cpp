@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", options.verbose, "Print the game's info log");
     app.add_flag("--accept-privacy", options.acceptPrivacy,
                  "Accept the privacy policy on the consent screen");
+    bool development = false;
+    app.add_flag("--development", development, "Play as a development build (cheat panel, kill button)");
     std::vector<std::string> ads;
     app.add_option(
         "--ads", ads,
@@ -60,5 +62,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (development) sky::Device::profile().developmentBuild = true;
     return Session(std::move(options)).Run();
 }

@@ -253,6 +253,16 @@ template <class Fn> void AddRig(SceneObject* model, Fn&& each) {
 
 } // namespace
 
+sky::NavigationAgent* AddSteeringAgent(SceneObject& o) {
+    auto* agent = o.AddComponent<sky::NavigationAgent>();
+    agent->updatePosition = false;
+    agent->updateRotation = false;
+    agent->radius = 0.3f;
+    agent->height = 1.8f;
+    agent->SetEnabled(false);
+    return agent;
+}
+
 void AddHumanRig(SceneObject* model) {
     AddRig(model, [](const RigBone&, SceneObject*) {});
 }
@@ -521,13 +531,7 @@ void BuildHero(SceneObject& o) {
     hero->WaterEffect = splash;
 
     // Walking to a car door: the agent only plans, the motor moves the body.
-    auto* agent = o.AddComponent<sky::NavigationAgent>();
-    agent->updatePosition = false;
-    agent->updateRotation = false;
-    agent->radius = 0.3f;
-    agent->height = 1.8f;
-    agent->SetEnabled(false);
-    hero->agent = agent;
+    hero->agent = AddSteeringAgent(o);
 
     // The guard sees everything solid but the hero himself and the screen-only layers.
     auto* guard = o.AddComponent<DontGoThroughThings>();

@@ -12,8 +12,9 @@
 #include <memory>
 
 namespace sky {
+class NavigationAgent;
 class SceneObject;
-}
+} // namespace sky
 
 namespace content {
 
@@ -71,6 +72,8 @@ std::shared_ptr<sky::AnimatorController> HeroGetUpController();
 // rig under a model, the jointed ragdoll, and its pooled get-up object (with its chest sensor and water
 // sensor).
 void AddHumanRig(sky::SceneObject* model);
+// A switched-off navigation agent of a human's size that only plans and steers: the body moves itself.
+sky::NavigationAgent* AddSteeringAgent(sky::SceneObject& o);
 void BuildHumanRagdoll(sky::SceneObject& o);
 void BuildHumanWakeUper(sky::SceneObject& o);
 

@@ -10,6 +10,7 @@
 #include "city/ForceGetOutReset.h"
 #include "city/HumanoidNPC.h"
 #include "city/HumanoidStatusNPC.h"
+#include "city/NPCSensor.h"
 #include "city/PedestrianHumanoidController.h"
 #include "city/SmartHumanoidController.h"
 #include "city/SpecificNPCLinks.h"
@@ -22,6 +23,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/navigation/NavigationAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RigidBody.h"
@@ -207,7 +209,37 @@ CONTENT_REGISTER {
     sky::Engine::RegisterTemplate(CityTemplates::PedestrianController,
                                   BuildQuietController<PedestrianHumanoidController>);
     sky::Engine::RegisterTemplate(CityTemplates::SmartController, [](SceneObject& o) {
-        BringStates(*o.AddComponent<SmartHumanoidController>(), CombatStates());
+        auto* smart = o.AddComponent<SmartHumanoidController>();
+        BringStates(*smart, CombatStates());
+        // The agent only plans and steers: the NPC's own body does the walking.
+        smart->NavMeshAgent = AddSteeringAgent(o);
+        // What comes within 15 m is seen; three boxes tell which ways are blocked.
+        const int sensorLayer = sky::LayerMask::NameToLayer("CollisionSensor");
+        SceneObject* sight = SceneObject::Create("Sight", &o);
+        sight->SetLayer(sensorLayer);
+        auto* sphere = sight->AddComponent<sky::SphereCollider>();
+        sphere->SetRadius(15.0f);
+        sphere->SetCenter({0, 1.0f, 0});
+        sphere->SetTrigger(true);
+        sight->AddComponent<NPCSensor>()->SmartNpcController = smart;
+        const struct {
+            const char* name;
+            HumanoidSensorType type;
+            sky::Vector3 center;
+        } sides[] = {{"FrontSensor", HumanoidSensorType::Front, {0, 1.0f, 0.8f}},
+                     {"RightSensor", HumanoidSensorType::Right, {0.6f, 1.0f, 0.3f}},
+                     {"LeftSensor", HumanoidSensorType::Left, {-0.6f, 1.0f, 0.3f}}};
+        for (const auto& side : sides) {
+            SceneObject* box = SceneObject::Create(side.name, &o);
+            box->SetLayer(sensorLayer);
+            auto* volume = box->AddComponent<sky::BoxCollider>();
+            volume->SetCenter(side.center);
+            volume->SetSize({0.5f, 1.0f, 0.5f});
+            volume->SetTrigger(true);
+            auto* trigger = box->AddComponent<SmartHumanoidCollisionTrigger>();
+            trigger->SensorType = side.type;
+            trigger->HumanoidController = smart;
+        }
     });
 
     sky::Engine::RegisterTemplate(CityTemplates::NpcRagdoll, BuildHumanRagdoll);

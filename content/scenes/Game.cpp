@@ -13,6 +13,7 @@
 #include "content/combat/Combos.h"
 #include "content/combat/Weapons.h"
 #include "content/controls/ControlsLayout.h"
+#include "content/game/DeveloperTools.h"
 #include "content/game/GameServices.h"
 #include "content/items/ItemCatalogue.h"
 #include "content/items/PowerUpTimers.h"
@@ -75,6 +76,7 @@ CONTENT_REGISTER {
         content::AddPowerUpTimers(gameCanvas);
         content::AddComboManager(root, gameCanvas);
         content::PlaceFire(root, {14.0f, 0.0f, 14.0f});
+        content::AddDeveloperTools(root, gameCanvas);
         ui->SetActive(true);
 
         content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), gameCanvas);

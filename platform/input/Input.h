@@ -47,6 +47,7 @@ enum class KeyCode {
     Keypad8,
     Keypad9,
     KeypadPeriod,
+    KeypadMinus,
     A,
     B,
     C,
