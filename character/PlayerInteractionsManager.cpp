@@ -2,6 +2,7 @@
 
 #include "character/HitEntity.h"
 #include "foundation/SceneLookup.h"
+#include "vehicles/DrivableVehicle.h"
 
 PlayerInteractionsManager* PlayerInteractionsManager::Find() {
     return RegisteredOrFirstFound(s_instance);
@@ -9,4 +10,11 @@ PlayerInteractionsManager* PlayerInteractionsManager::Find() {
 
 void PlayerInteractionsManager::SetPlayer(HitEntity* player) {
     m_player = player;
+}
+
+sky::Vector3 PlayerInteractionsManager::GetPlayerPosition() const {
+    if (DrivableVehicle* vehicle = LastDrivableVehicle.Get(); vehicle && inVehicle)
+        return vehicle->transform().position();
+    HitEntity* hero = m_player.Get();
+    return hero ? hero->transform().position() : sky::Vector3(0.0f);
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 class HitEntity;
@@ -21,6 +22,11 @@ public:
     bool inVehicle = false;
     // The vehicle offered, being entered, driven or last left.
     sky::Ref<DrivableVehicle> LastDrivableVehicle;
+
+    // The driven vehicle's position while the hero sits in one, else the hero's; the origin without a hero.
+    sky::Vector3 GetPlayerPosition() const;
+    // The hero rides the metro; the city has no metro yet, so never.
+    bool IsPlayerInMetro() const { return false; }
 
 private:
     static inline SceneInstance<PlayerInteractionsManager> s_instance;

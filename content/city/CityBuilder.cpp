@@ -5,6 +5,7 @@
 #include "city/SmartHumanoidController.h"
 #include "city/TrafficManager.h"
 #include "content/Content.h"
+#include "content/ui/Hud.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
 #include "foundation/PoolManager.h"
@@ -218,8 +219,11 @@ CONTENT_REGISTER {
                                   [](SceneObject& o) { o.AddComponent<SimpleHumanoidController>(); });
     sky::Engine::RegisterTemplate(CityTemplates::SmartController,
                                   [](SceneObject& o) { o.AddComponent<SmartHumanoidController>(); });
-    sky::Engine::RegisterTemplate(CityTemplates::Guard,
-                                  [](SceneObject& o) { BuildCityNpc(o, Faction::Gang); });
+    sky::Engine::RegisterTemplate(CityTemplates::Guard, [](SceneObject& o) {
+        BuildCityNpc(o, Faction::Gang);
+        SceneObject* body = o.FindChild("Body");
+        AddWorldStatBar(body, body->GetComponent<HitEntity>(), 2.2f);
+    });
 }
 
 void BuildCityNpc(SceneObject& o, Faction faction) {

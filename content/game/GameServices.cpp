@@ -25,8 +25,11 @@
 #include "foundation/SectorManager.h"
 #include "foundation/StashManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/DangerIndicator.h"
 #include "frontend/InGameLogManager.h"
+#include "frontend/MiniMap.h"
 #include "frontend/UIGame.h"
+#include "frontend/UIMarkManager.h"
 #include "frontend/UniversalYesNoPanel.h"
 #include "items/PickUpManager.h"
 #include "platform/core/SceneObject.h"
@@ -170,6 +173,9 @@ std::vector<ManagerPresence> GameManagers() {
         {"InGameLogManager", [] { return &InGameLogManager::Instance(); }},
         {"UIGame", [] { return Game::UI::UIGame::Instance(); }},
         {"UniversalYesNoPanel", [] { return Game::UI::UniversalYesNoPanel::Instance(); }},
+        {"UIMarkManager", [] { return UIMarkManager::Instance(); }},
+        {"MiniMap", [] { return MiniMap::Instance(); }},
+        {"DangerIndicator", [] { return DangerIndicator::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},
     };

@@ -8,6 +8,7 @@
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
 #include "content/ui/GameInterface.h"
+#include "content/ui/Hud.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
 #include "platform/core/Engine.h"
@@ -42,7 +43,7 @@ CONTENT_REGISTER {
         auto* uiCanvas = content::Canvas(ui);
         auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
         content::BuildControls(gameCanvas);
-        content::BuildGameInterface(uiCanvas);
+        content::BuildHud(content::BuildGameInterface(uiCanvas), heroStart);
         ui->SetActive(true);
     });
 }
