@@ -292,6 +292,9 @@ void AddFullMap(SceneObject* hud, MiniMap* map) {
 void BuildHud(Game::UI::UIGame* ui, SceneObject* follow) {
     SceneObject* hud = ui && ui->PanelManager ? ui->PanelManager->FirstOpen.Get() : nullptr;
     if (!hud) return;
+    // Built asleep, so every component wakes with its authored values.
+    const bool wasActive = hud->activeSelf();
+    hud->SetActive(false);
     AddScreenMarks(hud);
     AddCounters(hud);
     AddUpgradeBadge(hud);
@@ -302,6 +305,7 @@ void BuildHud(Game::UI::UIGame* ui, SceneObject* follow) {
     AddFullMap(hud, map);
     AddDangerIndicator(hud);
     map->sceneObject()->root()->SetActive(true);
+    hud->SetActive(wasActive);
 }
 
 void AddWorldStatBar(SceneObject* owner, HitEntity* entity, float height) {
