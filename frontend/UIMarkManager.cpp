@@ -8,6 +8,8 @@
 #include "platform/graphics/Camera.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using sky::Vector3;
@@ -15,6 +17,18 @@ using sky::Vector3;
 namespace {
 // Length of the mirrored direction of a target behind the camera, in viewport units: far past any border.
 constexpr float BehindDirectionLength = 20.0f;
+
+// Where the ray from `centre` through `end` leaves the rectangle. Needed when rounding lets a line through a
+// corner pass between its two edges, where the edge test finds no crossing at all.
+Vector3 BorderAlong(const Vector3& centre, const Vector3& end, const sky::Rect& rect) {
+    const Vector3 d = end - centre;
+    float scale = std::numeric_limits<float>::infinity();
+    if (d.x > 0.0f) scale = std::min(scale, (rect.xMax() - centre.x) / d.x);
+    if (d.x < 0.0f) scale = std::min(scale, (rect.xMin() - centre.x) / d.x);
+    if (d.y > 0.0f) scale = std::min(scale, (rect.yMax() - centre.y) / d.y);
+    if (d.y < 0.0f) scale = std::min(scale, (rect.yMin() - centre.y) / d.y);
+    return std::isfinite(scale) ? centre + d * scale : centre;
+}
 } // namespace
 
 int MarkListBase::GetIndexByType(const std::string& type) const {
@@ -139,7 +153,8 @@ void UIMarkManager::UpdateMarkPosition(MarkContainer& container) {
             if (length == Vector3(0.0f)) length = Vector3(0.0f, -BehindDirectionLength, 0.0f);
             end = CenterViewPort + length;
         }
-        const Vector3 border = FastMath::LineIntersectionRect(CenterViewPort, end, m_RectView);
+        Vector3 border = FastMath::LineIntersectionRect(CenterViewPort, end, m_RectView);
+        if (border == Vector3(0.0f)) border = BorderAlong(CenterViewPort, end, m_RectView);
         viewportPos.x = border.x;
         viewportPos.y = border.y;
     }
