@@ -55,6 +55,9 @@ protected:
 };
 
 TEST_F(HudTest, CounterReadOutsFollowTheirCounters) {
+    const sky::Rect money = TextOf("Money")->rectTransform()->screenRect();
+    EXPECT_GT(money.x, static_cast<float>(sky::Screen::width()) * 0.5f) << "in the screen's top right corner";
+    EXPECT_GT(money.y, static_cast<float>(sky::Screen::height()) * 0.5f);
     EXPECT_EQ(TextOf("Money")->text, "$ 0");
     EXPECT_EQ(TextOf("Level")->text, "LVL 1");
     PlayerInfoManager::SetMoney(15000);
