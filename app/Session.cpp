@@ -57,18 +57,25 @@ int Session::Run() {
             fmt::print("benchmark: score {:.1f}, result panel shown, quality level {} stored\n", score,
                        QualityManager::QualityLevel());
     });
+    bool sceneFailed = false;
+    engine.sceneBuildFailed.Add([&sceneFailed](const sky::Scene& scene, const std::string& error) {
+        fmt::print(stderr, "skyline: the scene {} failed to build: {}\n", scene.name, error);
+        sceneFailed = true;
+    });
     auto wallStart = std::chrono::steady_clock::now();
     engine.LoadScene(content::FirstSceneName);
 
     const float frame = 1.0f / 30.0f;
     int code = 0;
-    while (engine.time().time + 1e-6 < m_options.seconds && !sky::Application::isQuitRequested()) {
+    while (!sceneFailed && engine.time().time + 1e-6 < m_options.seconds &&
+           !sky::Application::isQuitRequested()) {
         engine.Frame(frame);
-        if (!Drive()) {
+        if (sceneFailed || !Drive()) {
             code = 1;
             break;
         }
     }
+    if (sceneFailed) code = 1;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     fmt::print("frames: {}\nphysics steps: {}\ngame time: {:.2f} s\nwall time: {:.3f} s\n",
                engine.time().frameCount, engine.physicsStepCount(), engine.time().time, wall);

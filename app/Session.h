@@ -16,8 +16,8 @@ struct SessionOptions {
 class Session {
 public:
     explicit Session(SessionOptions options) : m_options(std::move(options)) {}
-    // The process exit code: 0 for a session played to its end, 1 when it could not start or stopped at
-    // the consent screen.
+    // The process exit code: 0 for a session played to its end, 1 when it could not start, a scene failed to
+    // build or it stopped at the consent screen.
     int Run();
 
 private:

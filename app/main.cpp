@@ -5,16 +5,41 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <string>
+
+namespace {
+
+// More game time than this is no session anyone waits for (and float time stops advancing long before
+// the numbers run out).
+constexpr double kMaxSeconds = 1.0e6;
+
+std::string CheckSeconds(const std::string& text) {
+    double v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    bool whole = r.ec == std::errc() && r.ptr == text.data() + text.size();
+    if (whole && std::isfinite(v) && v >= 0 && v <= kMaxSeconds) return {};
+    return "game time is a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) +
+           ", not '" + text + "'";
+}
+
+std::string CheckProfile(const std::string& text) {
+    return text.empty() ? "the profile file name is empty" : "";
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Skyline: plays a headless session of the game"};
     SessionOptions options;
     options.profile = (std::filesystem::path(sky::Application::persistentDataPath()) / "profile.db").string();
     app.add_option("--seconds", options.seconds, "Game time to play, in seconds")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(CheckSeconds, "SECONDS"));
     app.add_option("--seed", options.seed, "Seed of the random numbers");
-    app.add_option("--profile", options.profile, "Preferences file of the player profile");
+    app.add_option("--profile", options.profile, "Preferences file of the player profile")
+        ->check(CLI::Validator(CheckProfile, "FILE"));
     app.add_flag("--verbose", options.verbose, "Print the game's info log");
     app.add_flag("--accept-privacy", options.acceptPrivacy,
                  "Accept the privacy policy on the consent screen");

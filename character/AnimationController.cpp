@@ -264,12 +264,13 @@ void AnimationController::AnimOnGroundCheck() {
                 if (velocity.y <= 0.0f &&
                     !sky::Physics::Raycast(transform().position(), transform().forward(), 0.7f,
                                            advancedSettings.GroundLayerMask)) {
-                    const Vector3 bodyPos = rbody->position();
-                    const Vector3 bodyForward = rbody->rotation() * Vec3::forward;
+                    // The object's own pose: a move made by hand this step (a teleport) is not undone.
+                    const Vector3 bodyPos = transform().position();
+                    const Vector3 bodyForward = transform().forward();
                     float speed = std::max(Vec3::Dot(velocity, bodyForward), 0.1f);
                     if (std::fabs(groundPoint.y - bodyPos.y) > 0.2f) speed = std::max(speed, sticky);
                     rbody->SetPosition(Vec3::MoveTowards(bodyPos, groundPoint, speed * dt * sticky));
-                    rbody->SetRotation(YawOnly(rbody->rotation()));
+                    rbody->SetRotation(YawOnly(transform().rotation()));
                     if (isPlayer) transform().SetRotation(YawOnly(transform().rotation()));
                 }
                 SetGliding(false);
@@ -347,7 +348,7 @@ void AnimationController::HandleAirborneVelocities() {
         rbody->AddForce((g * gravityMultiplier - g) * mass);
     }
     if (!isPlayer) return;
-    velocity += 0.1f * (rbody->rotation() * Vec3::forward);
+    velocity += 0.1f * transform().forward();
     const float fall = rbody->velocity().y;
     if (fall < -jumpToFallSpeed && animState == AnimState::Jump) animState = AnimState::Move;
     SetGliding(fall < -fallToGlideSpeed && EnoughHeightForGlide());
@@ -462,11 +463,11 @@ bool AnimationController::NeedSpeedCheckInCurrentState() const {
 }
 
 Vector3 AnimationController::targetDirection() const {
-    return rbody ? Vec3::Normalized(target.point - rbody->position()) : Vec3::zero;
+    return Vec3::Normalized(target.point - transform().position());
 }
 
 float AnimationController::targetDistance() const {
-    return rbody ? Vec3::Distance(target.point, rbody->position()) : 0.0f;
+    return Vec3::Distance(target.point, transform().position());
 }
 
 bool AnimationController::CanRotate() const {
@@ -484,7 +485,7 @@ void AnimationController::PreventStandingInLowHeadroom() {
     if (input.crouch || !c || !rbody) return;
     const float r = c->radius() * half;
     sky::RaycastHit hit;
-    if (sky::Physics::SphereCast(rbody->position() + Vec3::up * r, r, Vec3::up, hit, originalHeight - r,
+    if (sky::Physics::SphereCast(transform().position() + Vec3::up * r, r, Vec3::up, hit, originalHeight - r,
                                  sky::Physics::kAllLayers))
         animState = AnimState::Crouch;
 }

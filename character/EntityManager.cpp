@@ -6,6 +6,8 @@
 #include "character/PlayerManager.h"
 #include "city/BaseStatusNPC.h"
 #include "city/FactionsManager.h"
+#include "city/RagdollStatus.h"
+#include "city/RagdollWakeUper.h"
 #include "foundation/PoolManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -160,9 +162,44 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const sky::Vector3& point,
         if (sky::Vec3::Distance(npc->transform().position(), point) > radius) continue;
         doomed.push_back(npc);
     }
-    if (!PoolManager::HasInstance()) return;
-    for (auto* npc : doomed)
-        PoolManager::Instance().ReturnToPool(npc);
+    if (PoolManager::HasInstance())
+        for (auto* npc : doomed)
+            PoolManager::Instance().ReturnToPool(npc);
+    ReturnAllLivingRagdollsAroundPoint(point, radius);
+}
+
+void EntityManager::RegisterLivingRagdoll(RagdollStatus* ragdoll) {
+    if (!ragdoll) return;
+    std::erase_if(livingRagdolls, [](const sky::Ref<RagdollStatus>& r) { return !r; });
+    if (std::none_of(livingRagdolls.begin(), livingRagdolls.end(),
+                     [ragdoll](auto& r) { return r == ragdoll; }))
+        livingRagdolls.emplace_back(ragdoll);
+}
+
+void EntityManager::UnregisterRagdoll(RagdollStatus* ragdoll) {
+    std::erase_if(livingRagdolls, [ragdoll](const sky::Ref<RagdollStatus>& r) { return !r || r == ragdoll; });
+}
+
+void EntityManager::ReturnAllLivingRagdollsAroundPoint(const sky::Vector3& point, float radius) {
+    // A snapshot: ending an episode unregisters its ragdoll.
+    const std::vector<sky::Ref<RagdollStatus>> ragdolls = livingRagdolls;
+    for (const sky::Ref<RagdollStatus>& ref : ragdolls) {
+        RagdollStatus* ragdoll = ref.Get();
+        if (!ragdoll || !ragdoll->sceneObject()->activeInHierarchy()) continue;
+        if (sky::Vec3::Distance(ragdoll->transform().position(), point) <= radius) continue;
+        ragdoll->StartRoutine(DeInitRagdoll(ref));
+    }
+}
+
+sky::Routine EntityManager::DeInitRagdoll(sky::Ref<RagdollStatus> ragdoll) {
+    co_await sky::Wait::Seconds(0.2);
+    if (RagdollStatus* r = ragdoll.Get())
+        if (RagdollWakeUper* wakeUper = r->WakeUper()) wakeUper->DeInitRagdoll(true, true, false);
+}
+
+size_t EntityManager::LivingRagdollCount() const {
+    return static_cast<size_t>(
+        std::count_if(livingRagdolls.begin(), livingRagdolls.end(), [](auto& r) { return bool(r); }));
 }
 
 void EntityManager::Clear() {
@@ -170,6 +207,7 @@ void EntityManager::Clear() {
     players.clear();
     killedEntities.clear();
     overallCallers.clear();
+    livingRagdolls.clear();
     PlayerKillEvent.Clear();
 }
 

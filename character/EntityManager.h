@@ -5,12 +5,14 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 #include <string>
 #include <vector>
 
 class HitEntity;
 class BaseStatusNPC;
+class RagdollStatus;
 
 class EntityManager {
 public:
@@ -33,8 +35,16 @@ public:
     // Makes nearby NPCs react to a disturber, at most once per CallOverallReloadTime per disturber.
     void OverallAlarm(HitEntity* disturber, HitEntity* victim, const sky::Vector3& position, float range);
     void SingleAlarm(HitEntity* disturber, HitEntity* victim);
-    // Sends NPCs within the radius (inclusive) back to the pool.
+    // Sends NPCs within the radius (inclusive) back to the pool, then ends the ragdolls beyond it.
     void ReturnToPoolAllEnemiesAroundPoint(const sky::Vector3& point, float radius);
+
+    void RegisterLivingRagdoll(RagdollStatus* ragdoll);
+    void UnregisterRagdoll(RagdollStatus* ragdoll);
+    // Ends, 0.2 s later, every living ragdoll strictly farther than the radius from the point.
+    void ReturnAllLivingRagdollsAroundPoint(const sky::Vector3& point, float radius);
+    // Waits 0.2 s on the ragdoll's own component, then ends its episode as a death.
+    static sky::Routine DeInitRagdoll(sky::Ref<RagdollStatus> ragdoll);
+    size_t LivingRagdollCount() const;
 
     // Drops every record (tests and a fresh run start from nothing).
     void Clear();
@@ -56,4 +66,5 @@ private:
         float lastAlarm;
     };
     std::vector<Caller> overallCallers;
+    std::vector<sky::Ref<RagdollStatus>> livingRagdolls;
 };

@@ -3,6 +3,8 @@
 #include "character/PlayerInteractionsManager.h"
 #include "character/StatsManager.h"
 #include "character/SurfaceSensor.h"
+#include "foundation/GameManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -27,4 +29,8 @@ bool Player::CheckDrowning() {
 void Player::ResetRotation() {
     const float yaw = transform().eulerAngles().y;
     transform().SetRotation(sky::Quat::Euler(0.0f, yaw, 0.0f));
+}
+
+void Player::LostCurrentWeapon() {
+    if (GameManager::ShowDebugs) sky::Log::Info("Need implement this function in weapon controlle");
 }

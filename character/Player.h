@@ -24,6 +24,8 @@ public:
     bool CheckDrowning();
     // Keeps only the yaw of the hero's rotation.
     void ResetRotation();
+    // What losing the weapon after a death should do is not settled; it only says so in debug output.
+    void LostCurrentWeapon();
 
     SurfaceSensor* Sensor();
 };

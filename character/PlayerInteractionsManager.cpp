@@ -1,6 +1,7 @@
 #include "character/PlayerInteractionsManager.h"
 
 #include "character/HitEntity.h"
+#include "character/Human.h"
 #include "foundation/SceneLookup.h"
 #include "vehicles/DrivableVehicle.h"
 
@@ -16,5 +17,9 @@ sky::Vector3 PlayerInteractionsManager::GetPlayerPosition() const {
     if (DrivableVehicle* vehicle = LastDrivableVehicle.Get(); vehicle && inVehicle)
         return vehicle->transform().position();
     HitEntity* hero = m_player.Get();
-    return hero ? hero->transform().position() : sky::Vector3(0.0f);
+    if (!hero) return sky::Vector3(0.0f);
+    if (auto* body = dynamic_cast<const Human*>(hero))
+        if (sky::Transform* hips = body->GetRagdollHips(); hips && hips->sceneObject()->activeInHierarchy())
+            return hips->position();
+    return hero->transform().position();
 }

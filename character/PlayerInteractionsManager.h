@@ -20,10 +20,12 @@ public:
     HitEntity* Player() const { return m_player.Get(); }
     void SetPlayer(HitEntity* player);
     bool inVehicle = false;
+    bool sitInVehicle = false; // the hero's skeleton has been blended onto a seat
     // The vehicle offered, being entered, driven or last left.
     sky::Ref<DrivableVehicle> LastDrivableVehicle;
 
-    // The driven vehicle's position while the hero sits in one, else the hero's; the origin without a hero.
+    // The driven vehicle's position while the hero sits in one, else his ragdoll's hips while he lies as one,
+    // else the hero's; the origin without a hero.
     sky::Vector3 GetPlayerPosition() const;
     // The hero rides the metro; the city has no metro yet, so never.
     bool IsPlayerInMetro() const { return false; }

@@ -1,6 +1,7 @@
 #include "character/PlayerManager.h"
 
 #include "character/HitEntity.h"
+#include "character/Human.h"
 #include "foundation/SceneLookup.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
@@ -13,6 +14,14 @@ PlayerManager* PlayerManager::Find() {
 
 void PlayerManager::SetPlayer(HitEntity* p) {
     m_player = p;
+}
+
+sky::SceneObject* PlayerManager::PlayerRagdoll() {
+    if (!playerRagdollInstance) {
+        const auto* hero = dynamic_cast<const Human*>(Player());
+        if (hero && !hero->Ragdoll.empty()) playerRagdollInstance = sky::Instantiate(hero->Ragdoll);
+    }
+    return playerRagdollInstance.Get();
 }
 
 bool PlayerManager::OnPlayerSignline(const sky::Transform& target) const {

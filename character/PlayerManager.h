@@ -4,6 +4,7 @@
 #include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneObject.h"
 
 class HitEntity;
 namespace sky {
@@ -20,6 +21,8 @@ public:
 
     HitEntity* Player() const { return m_player.Get(); }
     void SetPlayer(HitEntity* p);
+    // The hero's ragdoll body; made from the hero's ragdoll template the first time and kept.
+    sky::SceneObject* PlayerRagdoll();
 
     bool OnPlayerSignline(const sky::Transform& target) const;
     bool OnPlayerSignline(const HitEntity* target, float maxDistance) const;
@@ -33,4 +36,5 @@ public:
 private:
     static inline SceneInstance<PlayerManager> s_instance;
     sky::Ref<HitEntity> m_player;
+    sky::Ref<sky::SceneObject> playerRagdollInstance;
 };

@@ -12,6 +12,9 @@
 #include "platform/core/Log.h"
 #include "quests/QwestProfileList.h"
 
+#include <charconv>
+#include <string_view>
+
 namespace {
 
 template <class E> void ClearMemberKeys() {
@@ -38,9 +41,36 @@ void BaseProfile::LogLoadError(const std::string& key) {
     sky::Log::InfoFormat("BaseProfile: Error loading value with key = {0}", Prefixed(key));
 }
 
+int32_t BaseProfile::ArrayLength(const std::string& key, int32_t* stored) {
+    const int32_t length = ResolveValue<int32_t>(key + ArrayLengthInteline, 0);
+    if (stored) *stored = length;
+    if (length <= 0) return length;
+    const std::string prefix = Prefixed(key);
+    if (length <= kMaxArrayLength && sky::Prefs::HasKey(prefix + std::to_string(length - 1))) return length;
+
+    // The highest element index below the length that is stored; indexes are written without leading zeros.
+    int64_t highest = -1;
+    for (const std::string& stored : sky::Prefs::Store().Keys()) {
+        if (stored.size() <= prefix.size() || stored.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string_view digits = std::string_view(stored).substr(prefix.size());
+        if (digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) continue;
+        int64_t index = 0;
+        auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (err != std::errc() || end != digits.data() + digits.size() || index >= length) continue;
+        highest = std::max(highest, index);
+    }
+    const int32_t cut = static_cast<int32_t>(std::min<int64_t>(highest + 1, kMaxArrayLength));
+    if (cut != length)
+        sky::Log::WarningFormat(
+            "BaseProfile: the length {1} of the array {0} goes past its stored elements; {2} are read",
+            Prefixed(key), length, cut);
+    return cut;
+}
+
 void BaseProfile::ClearArray(const std::string& key) {
-    int32_t length = ArrayLength(key);
-    if (length == 0) return;
+    int32_t stored = 0;
+    int32_t length = ArrayLength(key, &stored);
+    if (stored == 0) return;
     for (int32_t i = 0; i < length; ++i)
         ClearValue(key + std::to_string(i));
     StoreValue(int32_t{0}, key + ArrayLengthInteline);

@@ -6,6 +6,7 @@
 #include "foundation/OrvaneSerializier.h"
 #include "platform/prefs/Prefs.h"
 
+#include <algorithm>
 #include <any>
 #include <exception>
 #include <optional>
@@ -17,6 +18,8 @@ class BaseProfile {
 public:
     static constexpr const char* SerializationPrefix = "v1_3_";
     static constexpr const char* ArrayLengthInteline = "Length";
+    // No array the game keeps comes near this many elements.
+    static constexpr int32_t kMaxArrayLength = 1 << 16;
 
     // Thrown by GetValue when nothing usable is stored.
     class NullValueStoredExeption : public std::exception {
@@ -81,7 +84,7 @@ public:
     static void ClearArray(const std::string& key);
 
     template <class T> static void StoreLastElementOfArray(const T& value, const std::string& key) {
-        int32_t length = ArrayLength(key);
+        int32_t length = std::max(ArrayLength(key), 0);
         StoreValue(length + 1, key + ArrayLengthInteline);
         StoreValue(value, key + std::to_string(length));
     }
@@ -111,9 +114,10 @@ private:
     // The deserialized value under the key, or the reason there is none.
     static std::any ReadAny(const std::string& key, ReadStatus& status);
     static void LogLoadError(const std::string& key);
-    static int32_t ArrayLength(const std::string& key) {
-        return ResolveValue<int32_t>(key + ArrayLengthInteline, 0);
-    }
+    // The stored length of an array, cut to its stored elements (and to kMaxArrayLength), so that a
+    // damaged length never makes a read reserve or walk far past them; a cut is logged.
+    // `stored` receives the length as stored.
+    static int32_t ArrayLength(const std::string& key, int32_t* stored = nullptr);
 
     template <class T>
     static ReadStatus Read(const std::string& key, T& out, std::exception_ptr* conversionError = nullptr) {

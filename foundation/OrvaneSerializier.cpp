@@ -55,6 +55,28 @@ std::optional<int64_t> ParseInteger(std::string s) {
     return v;
 }
 
+// What a parsed value stands for: one per node, plus the bytes of its texts and member names.
+size_t Weight(const sky::Json& j) {
+    switch (j.kind()) {
+    case sky::Json::Kind::String:
+        return 1 + j.AsString().size();
+    case sky::Json::Kind::Array: {
+        size_t w = 1;
+        for (auto& e : j.AsArray())
+            w += Weight(e);
+        return w;
+    }
+    case sky::Json::Kind::Object: {
+        size_t w = 1;
+        for (auto& [k, v] : j.AsObject())
+            w += k.size() + Weight(v);
+        return w;
+    }
+    default:
+        return 1;
+    }
+}
+
 int64_t CheckRange(int64_t v, int64_t min, int64_t max) {
     if (v < min || v > max) throw std::out_of_range("value was either too large or too small");
     return v;
@@ -126,23 +148,31 @@ std::any ReadGeneral(const sky::Json& j, ReadContext& ctx) {
     if (info->writesObject) return info->read(j, ctx);
     const sky::Json* content = j.Find("$content");
     if (!content) throw DeserializeError("a " + info->name + " without \"$content\"");
+    const size_t copiedBefore = ctx.copied;
     std::any value = info->read(*content, ctx);
-    RememberId(j, value, ctx);
+    RememberId(j, value, ctx, copiedBefore);
     return value;
 }
 
-const std::any* ResolveRef(const sky::Json& j, const ReadContext& ctx) {
+const std::any* ResolveRef(const sky::Json& j, ReadContext& ctx) {
     const sky::Json* ref = j.IsObject() ? j.Find("$ref") : nullptr;
     if (!ref) return nullptr;
     if (ref->IsString())
-        for (auto& [id, value] : ctx.ids)
-            if (id == ref->AsString()) return &value;
+        for (auto& r : ctx.ids)
+            if (r.id == ref->AsString()) {
+                ctx.copied += r.weight;
+                if (ctx.copied > ctx.budget)
+                    throw DeserializeError("its \"$ref\"s make it more than " +
+                                           std::to_string(ReadContext::kGrowthFactor) +
+                                           " times as large as its text");
+                return &r.value;
+            }
     throw DeserializeError("a \"$ref\" to no earlier \"$id\"");
 }
 
-void RememberId(const sky::Json& j, const std::any& value, ReadContext& ctx) {
+void RememberId(const sky::Json& j, const std::any& value, ReadContext& ctx, size_t copiedBefore) {
     if (const sky::Json* id = j.Find("$id"); id && id->IsString())
-        ctx.ids.emplace_back(id->AsString(), value);
+        ctx.ids.push_back({id->AsString(), value, Weight(j) + (ctx.copied - copiedBefore)});
 }
 
 std::optional<PlainValue> AsPlain(const std::any& value) {
@@ -238,6 +268,13 @@ std::string PlainToText(const PlainValue& v) {
     return {};
 }
 
+double NonFiniteFromText(const std::string& text) {
+    if (text == "NaN") return std::nan("");
+    if (text == "Infinity") return HUGE_VAL;
+    if (text == "-Infinity") return -HUGE_VAL;
+    throw DeserializeError("expected a number");
+}
+
 int64_t ReadInteger(const sky::Json& j, int64_t min, int64_t max) {
     if (j.IsInt()) {
         if (j.AsInt() < min || j.AsInt() > max) throw DeserializeError("integer out of range");
@@ -318,10 +355,11 @@ GeneralMap Codec<GeneralMap>::Read(const sky::Json& j, ReadContext& ctx) {
     if (!j.IsObject()) throw DeserializeError("expected an object");
     if (auto* type = j.Find("$type"); type && !(type->IsString() && type->AsString() == Name()))
         throw DeserializeError("a map is tagged as another type");
+    const size_t copiedBefore = ctx.copied;
     GeneralMap out;
     for (auto& [k, v] : j.AsObject())
         if (k != "$type" && k != "$id") out.entries.emplace_back(k, ReadGeneral(v, ctx));
-    RememberId(j, out, ctx);
+    RememberId(j, out, ctx, copiedBefore);
     return out;
 }
 
@@ -334,7 +372,7 @@ void LogFailure(const std::string& what) {
 std::any OrvaneSerializier::JSONDeserialize(const std::string& text) {
     sky::Json j = sky::Json::Parse(text);
     try {
-        serialization::ReadContext ctx;
+        serialization::ReadContext ctx(text.size());
         return serialization::ReadGeneral(j, ctx);
     } catch (const std::exception& e) {
         serialization::LogFailure(e.what());

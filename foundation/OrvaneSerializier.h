@@ -14,6 +14,7 @@
 #include "platform/core/EnumNames.h"
 #include "platform/json/Json.h"
 
+#include <algorithm>
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -56,8 +57,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A "$ref" copies the value it points at, so a few bytes of text can stand for a huge value; every copy
+// is weighed against a budget of a fixed multiple of the text's size.
 struct ReadContext {
-    std::vector<std::pair<std::string, std::any>> ids; // objects tagged "$id", for later "$ref"s
+    static constexpr size_t kGrowthFactor = 16;
+    static constexpr size_t kMinBudget = 4096;
+
+    struct Remembered {
+        std::string id;
+        std::any value;
+        size_t weight = 0; // JSON nodes and text bytes the value stands for
+    };
+    std::vector<Remembered> ids; // objects tagged "$id", for later "$ref"s
+    size_t copied = 0;           // weight added by "$ref"s so far
+    size_t budget = kMinBudget;
+
+    ReadContext() = default;
+    explicit ReadContext(size_t textSize) : budget(std::max(kMinBudget, textSize * kGrowthFactor)) {}
 };
 
 // A number, boolean, text or enumeration member, as the value conversions see it.
@@ -87,9 +103,12 @@ const TypeInfo* FindType(std::type_index type);
 
 sky::Json WriteGeneral(const std::any& value);
 std::any ReadGeneral(const sky::Json& json, ReadContext& ctx);
-// The value an object {"$ref": id} points at, or nullptr when `json` is no reference.
-const std::any* ResolveRef(const sky::Json& json, const ReadContext& ctx);
-void RememberId(const sky::Json& json, const std::any& value, ReadContext& ctx);
+// The value an object {"$ref": id} points at, or nullptr when `json` is no reference; throws when the copy
+// would take the value past its budget.
+const std::any* ResolveRef(const sky::Json& json, ReadContext& ctx);
+// Keeps a value tagged "$id"; `copiedBefore` is ctx.copied when reading the value began, so the copies made
+// inside it count towards its own weight.
+void RememberId(const sky::Json& json, const std::any& value, ReadContext& ctx, size_t copiedBefore);
 std::optional<PlainValue> AsPlain(const std::any& value);
 
 // Standard value conversions; throw std::invalid_argument or std::out_of_range when impossible.
@@ -99,6 +118,8 @@ bool PlainToBoolean(const PlainValue& v);
 std::string PlainToText(const PlainValue& v);
 
 int64_t ReadInteger(const sky::Json& j, int64_t min, int64_t max);
+// The non-finite number that the writer puts as text ("NaN", "Infinity", "-Infinity"); throws otherwise.
+double NonFiniteFromText(const std::string& text);
 std::optional<int64_t> ParseEnumText(const std::string& text,
                                      const std::vector<std::pair<int64_t, std::string>>& members, bool flags);
 std::string EnumText(int64_t value, const std::vector<std::pair<int64_t, std::string>>& members, bool flags);
@@ -123,6 +144,7 @@ template <class T> struct FloatingCodec {
     // Singles show 7 significant digits, doubles 15.
     static sky::Json Write(T v) { return sky::Json(static_cast<double>(v), sizeof(T) == 4 ? 7 : 15); }
     static T Read(const sky::Json& j, ReadContext&) {
+        if (j.IsString()) return static_cast<T>(NonFiniteFromText(j.AsString()));
         if (!j.IsNumber()) throw DeserializeError("expected a number");
         return static_cast<T>(j.AsDouble());
     }
@@ -268,12 +290,13 @@ template <DescribedObject T> struct Codec<T> {
             throw DeserializeError("a reference does not point at a " + Name());
         }
         if (!j.IsObject()) throw DeserializeError("expected an object of " + Name());
+        const size_t copiedBefore = ctx.copied;
         if (auto* type = j.Find("$type"); type && !(type->IsString() && type->AsString() == Name()))
             throw DeserializeError("a " + Name() + " is tagged as another type");
         T out{};
         for (auto& f : Fields().fields())
             if (auto* member = j.Find(f.name)) f.read(out, *member, ctx);
-        RememberId(j, out, ctx);
+        RememberId(j, out, ctx, copiedBefore);
         return out;
     }
 };
@@ -345,7 +368,7 @@ public:
         sky::Json j = sky::Json::Parse(text);
         if (j.IsNull()) return std::nullopt;
         try {
-            serialization::ReadContext ctx;
+            serialization::ReadContext ctx(text.size());
             if (j.IsObject() && (j.Find("$type") || j.Find("$ref"))) {
                 serialization::TypeOf<T>();
                 std::any v = serialization::ReadGeneral(j, ctx);

@@ -12,4 +12,6 @@ struct TimeServerSettings {
     float Timeout = 20.0f;        // seconds for the whole request
 
     static TimeServerSettings Load();
+    // The settings a text of that asset gives (the environment not applied).
+    static TimeServerSettings Parse(const std::string& text);
 };

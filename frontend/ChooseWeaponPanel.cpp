@@ -1,5 +1,6 @@
 #include "frontend/ChooseWeaponPanel.h"
 
+#include "character/Human.h"
 #include "character/PlayerInteractionsManager.h"
 #include "frontend/UIGame.h"
 #include "platform/core/Log.h"
@@ -10,8 +11,10 @@ ChooseWeaponPanel::ChooseWeaponPanel() {
 }
 
 void ChooseWeaponPanel::OpenPanel() {
-    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find();
-    if (interactions && interactions->inVehicle) return;
+    if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find()) {
+        const auto* hero = dynamic_cast<const Human*>(interactions->Player());
+        if (interactions->inVehicle || (hero && hero->CurrentRagdoll())) return;
+    }
     sceneObject()->SetActive(true);
     if (auto* ui = Game::UI::UIGame::Instance())
         ui->Pause();

@@ -1,13 +1,18 @@
 #include "content/character/Hero.h"
 
 #include "character/AnimationController.h"
+#include "character/CharacterWaterSensor.h"
 #include "character/Player.h"
 #include "character/SurfaceSensor.h"
+#include "city/RagdollStatus.h"
+#include "city/RagdollWakeUper.h"
 #include "content/Content.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/Avatar.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RigidBody.h"
 
@@ -146,32 +151,158 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     return b.Build();
 }
 
-SceneObject* Bone(const std::string& name, SceneObject* parent, const Vector3& local) {
-    SceneObject* bone = SceneObject::Create(name, parent);
-    bone->transform().SetLocalPosition(local);
-    return bone;
+// The hero's rig: each bone with its parent and its pose in the parent, standing. The model, the ragdoll
+// and the get-up clips share it, so parts match by name.
+struct RigBone {
+    const char* name;
+    const char* parent; // null: the rig's root, under the model
+    Vector3 local;
+};
+const std::vector<RigBone>& Rig() {
+    static const std::vector<RigBone> rig = {
+        {"metarig", nullptr, {0, 0, 0}},
+        {"hips", "metarig", {0, 0.95f, 0}},
+        {"spine", "hips", {0, 0.12f, 0}},
+        {"chest", "spine", {0, 0.2f, 0}},
+        {"neck", "chest", {0, 0.25f, 0}},
+        {"head", "neck", {0, 0.1f, 0}},
+        {"shoulder.L", "chest", {-0.08f, 0.2f, 0}},
+        {"upper_arm.L", "shoulder.L", {-0.12f, 0, 0}},
+        {"forearm.L", "upper_arm.L", {-0.28f, 0, 0}},
+        {"hand.L", "forearm.L", {-0.25f, 0, 0}},
+        {"shoulder.R", "chest", {0.08f, 0.2f, 0}},
+        {"upper_arm.R", "shoulder.R", {0.12f, 0, 0}},
+        {"forearm.R", "upper_arm.R", {0.28f, 0, 0}},
+        {"hand.R", "forearm.R", {0.25f, 0, 0}},
+        {"thigh.L", "hips", {-0.1f, -0.05f, 0}},
+        {"shin.L", "thigh.L", {0, -0.42f, 0}},
+        {"foot.L", "shin.L", {0, -0.42f, 0}},
+        {"toe.L", "foot.L", {0, -0.05f, 0.12f}},
+        {"thigh.R", "hips", {0.1f, -0.05f, 0}},
+        {"shin.R", "thigh.R", {0, -0.42f, 0}},
+        {"foot.R", "shin.R", {0, -0.42f, 0}},
+        {"toe.R", "foot.R", {0, -0.05f, 0.12f}},
+    };
+    return rig;
 }
 
-// The model's rig under "metarig", with the bone names of the game's humanoid avatar.
-void AddRig(SceneObject* model) {
-    SceneObject* metarig = Bone("metarig", model, Vector3(0.0f));
-    SceneObject* hips = Bone("hips", metarig, {0, 0.95f, 0});
-    SceneObject* spine = Bone("spine", hips, {0, 0.12f, 0});
-    SceneObject* chest = Bone("chest", spine, {0, 0.2f, 0});
-    SceneObject* neck = Bone("neck", chest, {0, 0.25f, 0});
-    Bone("head", neck, {0, 0.1f, 0});
-    for (int side : {-1, 1}) {
-        const std::string s = side < 0 ? ".L" : ".R";
-        const float x = static_cast<float>(side);
-        SceneObject* shoulder = Bone("shoulder" + s, chest, {0.08f * x, 0.2f, 0});
-        SceneObject* upperArm = Bone("upper_arm" + s, shoulder, {0.12f * x, 0, 0});
-        SceneObject* forearm = Bone("forearm" + s, upperArm, {0.28f * x, 0, 0});
-        Bone("hand" + s, forearm, {0.25f * x, 0, 0});
-        SceneObject* thigh = Bone("thigh" + s, hips, {0.1f * x, -0.05f, 0});
-        SceneObject* shin = Bone("shin" + s, thigh, {0, -0.42f, 0});
-        SceneObject* foot = Bone("foot" + s, shin, {0, -0.42f, 0});
-        Bone("toe" + s, foot, {0, -0.05f, 0.12f});
+// Builds the rig under `model`; `each` may add parts to every bone made.
+template <class Fn> void AddRig(SceneObject* model, Fn&& each) {
+    for (const RigBone& b : Rig()) {
+        SceneObject* parent = b.parent ? model->FindDeep(b.parent) : model;
+        SceneObject* bone = SceneObject::Create(b.name, parent);
+        bone->transform().SetLocalPosition(b.local);
+        each(b, bone);
     }
+}
+void AddRig(SceneObject* model) {
+    AddRig(model, [](const RigBone&, SceneObject*) {});
+}
+
+// The get-up clips stand every bone in its rig pose; lying on the back takes longer.
+std::shared_ptr<sky::AnimatorController> BuildGetUpController() {
+    auto standing = [](const char* name, float length) {
+        auto clip = sky::AnimationClip::Create(name, length, false);
+        for (const RigBone& b : Rig())
+            if (b.parent) clip->AddBoneKey(b.name, 0.0f, sky::Quat::Identity(), b.local);
+        return clip;
+    };
+    sky::AnimatorControllerBuilder b("HeroGetUp");
+    b.Bool("GetUpFromBack").Bool("GetUpFromChest");
+    b.Layer("Base");
+    b.State("Lying");
+    b.State("GetUpFromBack", standing("GetUpFromBack", HeroRagdoll::GetUpFromBackLength));
+    b.State("GetUpFromChest", standing("GetUpFromChest", HeroRagdoll::GetUpFromChestLength));
+    b.AnyState("GetUpFromBack").If("GetUpFromBack");
+    b.AnyState("GetUpFromChest").If("GetUpFromChest");
+    return b.Build();
+}
+
+// Body parts of the ragdoll: the seven bones that carry a body, each with its shape (a box, or a sphere
+// when `radius` is set), its mass, the body it hangs from, and the joint's anchor and main axis.
+struct RagdollPart {
+    const char* bone;
+    const char* joinedTo; // null for the hips
+    float mass;
+    Vector3 size, center;
+    float radius;
+    Vector3 anchor, axis;
+};
+const std::vector<RagdollPart>& RagdollParts() {
+    const Vector3 up(0, 1, 0), side(1, 0, 0);
+    static const std::vector<RagdollPart> parts = {
+        {"hips", nullptr, 15, {0.3f, 0.2f, 0.2f}, {0, 0, 0}, 0, {0, 0, 0}, up},
+        {"chest", "hips", 15, {0.35f, 0.35f, 0.2f}, {0, 0.1f, 0}, 0, {0, 0, 0}, up},
+        {"head", "chest", 5, {}, {0, 0.11f, 0}, 0.11f, {0, 0, 0}, up},
+        // An arm's box runs from the shoulder to the hand; a leg's from the hip joint to the foot.
+        {"upper_arm.L", "chest", 3, {0.5f, 0.1f, 0.1f}, {-0.25f, 0, 0}, 0, {0, 0, 0}, side},
+        {"upper_arm.R", "chest", 3, {0.5f, 0.1f, 0.1f}, {0.25f, 0, 0}, 0, {0, 0, 0}, side},
+        {"shin.L", "hips", 6, {0.12f, 0.84f, 0.12f}, {0, 0, 0}, 0, {0, 0.42f, 0}, up},
+        {"shin.R", "hips", 6, {0.12f, 0.84f, 0.12f}, {0, 0, 0}, 0, {0, 0.42f, 0}, up},
+    };
+    return parts;
+}
+
+void BuildRagdoll(SceneObject& o) {
+    const int character = sky::LayerMask::NameToLayer("Character");
+    o.SetLayer(character);
+    o.AddComponent<sky::Animator>();
+    AddRig(&o, [character](const RigBone&, SceneObject* bone) { bone->SetLayer(character); });
+    for (const RagdollPart& part : RagdollParts()) {
+        SceneObject* bone = o.FindDeep(part.bone);
+        auto* body = bone->AddComponent<sky::RigidBody>();
+        body->SetMass(part.mass);
+        body->SetDrag(0.1f);
+        body->SetAngularDrag(0.5f);
+        if (part.radius > 0) {
+            auto* sphere = bone->AddComponent<sky::SphereCollider>();
+            sphere->SetRadius(part.radius);
+            sphere->SetCenter(part.center);
+        } else {
+            auto* box = bone->AddComponent<sky::BoxCollider>();
+            box->SetSize(part.size);
+            box->SetCenter(part.center);
+        }
+        if (!part.joinedTo) continue;
+        auto* joint = bone->AddComponent<sky::ConeTwistJoint>();
+        joint->SetConnectedBody(o.FindDeep(part.joinedTo)->GetComponent<sky::RigidBody>());
+        joint->SetAnchor(part.anchor);
+        joint->SetAxis(part.axis);
+        joint->SetLimits(40.0f, 40.0f, 20.0f);
+    }
+}
+
+void BuildWakeUper(SceneObject& o) {
+    const int ground = sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject",
+                                               "ComplexStaticObject", "BigDynamic");
+    o.SetTag("Untweakable");
+    auto* wakeUper = o.AddComponent<RagdollWakeUper>();
+    wakeUper->RayLayerMask = ground;
+    wakeUper->WakeUpAnimController = HeroGetUpController();
+    wakeUper->WakeUpFromBackAnimationLength = HeroRagdoll::GetUpFromBackLength;
+    wakeUper->WakeUpFromChestAnimLength = HeroRagdoll::GetUpFromChestLength;
+    auto* trigger = o.AddComponent<sky::SphereCollider>();
+    trigger->SetRadius(0.15f);
+    trigger->SetTrigger(true);
+    auto* sensor = o.AddComponent<CharacterWaterSensor>();
+    auto* status = o.AddComponent<RagdollStatus>();
+    status->BoneSource = HeroTemplates::RagdollSensor;
+    status->WaterSensor = sensor;
+}
+
+void BuildRagdollSensor(SceneObject& o) {
+    o.SetTag("Untweakable");
+    o.SetLayer(sky::LayerMask::NameToLayer("CollisionSensor"));
+    auto* trigger = o.AddComponent<sky::SphereCollider>();
+    trigger->SetRadius(0.3f);
+    trigger->SetTrigger(true);
+}
+
+std::vector<std::shared_ptr<sky::AudioClip>> Clips(const char* stem, int count, float length) {
+    std::vector<std::shared_ptr<sky::AudioClip>> clips;
+    for (int i = 1; i <= count; ++i)
+        clips.push_back(sky::AudioClip::Create(std::string(stem) + std::to_string(i), length));
+    return clips;
 }
 
 void BuildHero(SceneObject& o) {
@@ -195,11 +326,18 @@ void BuildHero(SceneObject& o) {
     hero->Faction = Faction::Player;
     hero->MainCollider = capsule;
     hero->SetNPCShootVectorOffset({0, 1.3f, 0});
+    hero->Ragdoll = HeroTemplates::Ragdoll;
+    hero->RagdollWakeUper = HeroTemplates::WakeUper;
+    static const auto steps = Clips("Footstep", 4, 0.35f);
+    static const auto splashes = Clips("SwimSplash", 3, 0.6f);
+    hero->footsteps = steps;
+    hero->SwimSplashes = splashes;
 
     // The visible model with its rig; its own animator only carries the rig's avatar.
     SceneObject* model = SceneObject::Create("Model", &o);
     model->AddComponent<sky::Animator>()->SetAvatar(sky::Avatar::Humanoid());
     AddRig(model);
+    hero->SetRootModel(model);
 
     auto* motor = o.AddComponent<AnimationController>();
     motor->advancedSettings.GroundLayerMask = ground;
@@ -226,8 +364,16 @@ std::shared_ptr<sky::AnimatorController> HeroAnimatorController() {
     return controller;
 }
 
+std::shared_ptr<sky::AnimatorController> HeroGetUpController() {
+    static const std::shared_ptr<sky::AnimatorController> controller = BuildGetUpController();
+    return controller;
+}
+
 CONTENT_REGISTER {
     sky::Engine::RegisterTemplate(HeroTemplates::Hero, BuildHero);
+    sky::Engine::RegisterTemplate(HeroTemplates::Ragdoll, BuildRagdoll);
+    sky::Engine::RegisterTemplate(HeroTemplates::WakeUper, BuildWakeUper);
+    sky::Engine::RegisterTemplate(HeroTemplates::RagdollSensor, BuildRagdollSensor);
 }
 
 } // namespace content

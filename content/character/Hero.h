@@ -1,6 +1,7 @@
 #pragma once
 // The hero's body as authored content: the template "Hero" (capsule, rigid body, animator, the hero, the
-// motor, the model's bones and the surface sensor) and its animator controller.
+// motor, the model's bones and the surface sensor) with its animator controller, and its ragdoll: the
+// jointed ragdoll body, the pooled get-up object with its state machine, and the chest sensor.
 
 #include "platform/animation/AnimatorController.h"
 
@@ -10,7 +11,15 @@ namespace content {
 
 namespace HeroTemplates {
 inline constexpr const char* Hero = "Hero";
+inline constexpr const char* Ragdoll = "HeroRagdoll";
+inline constexpr const char* WakeUper = "HeroWakeUper";
+inline constexpr const char* RagdollSensor = "HeroRagdollSensor";
 } // namespace HeroTemplates
+
+struct HeroRagdoll {
+    static constexpr float GetUpFromBackLength = 2.0f;
+    static constexpr float GetUpFromChestLength = 1.6f;
+};
 
 // Root-motion speeds of the hero's locomotion clips (metres per second at animator speed 1).
 struct HeroClipSpeeds {
@@ -31,5 +40,7 @@ struct HeroBlend {
 
 // Built once and shared by every hero body.
 std::shared_ptr<sky::AnimatorController> HeroAnimatorController();
+// The get-up state machine of the hero's ragdoll, with the bools "GetUpFromBack" and "GetUpFromChest".
+std::shared_ptr<sky::AnimatorController> HeroGetUpController();
 
 } // namespace content

@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/camera/CameraRig.h"
+#include "content/character/DeathScreen.h"
 #include "content/city/CityBuilder.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
@@ -11,6 +12,7 @@
 #include "content/ui/Hud.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/UIGame.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavigationSurface.h"
 
@@ -43,7 +45,9 @@ CONTENT_REGISTER {
         auto* uiCanvas = content::Canvas(ui);
         auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
         content::BuildControls(gameCanvas);
-        content::BuildHud(content::BuildGameInterface(uiCanvas), heroStart);
+        Game::UI::UIGame* interface = content::BuildGameInterface(uiCanvas);
+        content::AddDeathScreen(root, interface->PanelManager.Get());
+        content::BuildHud(interface, heroStart);
         ui->SetActive(true);
     });
 }

@@ -4,7 +4,12 @@
 // "Sound/PointSounds".
 
 #include "foundation/MusicList.h"
+#include "foundation/PointSoundManager.h"
 #include "platform/core/SceneObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace content {
 
@@ -13,6 +18,21 @@ inline constexpr const char* PointSound = "PointSound";
 inline constexpr const char* PointSound3D = "PointSound3D";
 inline constexpr const char* AmbientPoint = "AmbientPoint";
 } // namespace SoundTemplates
+
+// The data of "Sound/Music" and "Sound/PointSounds". Every member of a row is checked; a row with a
+// missing or mistyped member is logged with the file, the row and the member, and skipped (a station
+// whose clips are missing is kept, silent). A missing or unreadable file reads as empty, logged.
+struct MusicData {
+    std::vector<std::shared_ptr<sky::AudioClip>> MenuMusic;
+    std::shared_ptr<sky::AudioClip> TimeQuestClip;
+    std::vector<RadioStation> Stations;
+};
+struct PointSoundTable {
+    float Volume = 1.0f;
+    std::vector<PointSoundManager::AudioClipConfig> Rows;
+};
+MusicData ReadMusic(const std::string& asset);
+PointSoundTable ReadPointSounds(const std::string& asset);
 
 // The station list, loaded once and kept for the process (stations remember where they were left).
 MusicList& RadioStations();

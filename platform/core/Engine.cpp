@@ -874,12 +874,15 @@ void Engine::DoLoad(const std::string& nameRef, LoadSceneMode mode) {
     }
     int saved = m_buildingScene;
     m_buildingScene = scene.handle;
+    std::optional<std::string> buildError;
     try {
         reg->second();
     } catch (const std::exception& e) {
         Log::Exception(e.what());
+        buildError = e.what();
     }
     m_buildingScene = saved;
+    if (buildError) sceneBuildFailed.Invoke(scene, *buildError);
     sceneLoaded.Invoke(scene, mode);
 }
 

@@ -138,6 +138,8 @@ public:
     bool IsSceneLoaded(const std::string& name) const;
     Event<const Scene&, LoadSceneMode> sceneLoaded;
     Event<const Scene&> sceneUnloaded;
+    // A scene whose builder threw: the scene stays loaded as far as it was built; the text is the error.
+    Event<const Scene&, const std::string&> sceneBuildFailed;
 
     // Time
     struct TimeState {

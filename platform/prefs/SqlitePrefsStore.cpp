@@ -33,6 +33,8 @@ private:
 struct SqlitePrefsStore::Impl {
     sqlite3* db = nullptr;
     bool inTransaction = false;
+    int busyWaitMs = 0;
+    bool waitingCut = false; // a write found the file busy past the wait; later ones do not wait again
     std::unique_ptr<Statement> get, set, del, delAll, keys;
 
     // Statements first: a connection closes only once they are finalized.
@@ -53,11 +55,27 @@ struct SqlitePrefsStore::Impl {
             throw PrefsStoreError("prefs: " + msg);
         }
     }
-    // Writes gather in one transaction until the next flush.
-    void BeginWrite() {
-        if (inTransaction) return;
-        Exec("BEGIN IMMEDIATE");
-        inTransaction = true;
+    // Writes gather in one transaction until the next flush. False (logged) when the write lock cannot be
+    // had: while another process holds it past the busy wait, writes are lost, each reported, and later
+    // ones try once without waiting until one gets through, so the game does not stall on every write.
+    bool BeginWrite(const char* what, const std::string* key) {
+        if (inTransaction) return true;
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            inTransaction = true;
+            if (waitingCut) {
+                waitingCut = false;
+                sqlite3_busy_timeout(db, busyWaitMs);
+            }
+            return true;
+        }
+        std::string subject = std::string(what) + (key ? " of '" + *key + "'" : "");
+        Log::Error("prefs: the " + subject + " is not saved: " + sqlite3_errmsg(db));
+        if ((rc & 0xff) == SQLITE_BUSY && !waitingCut) {
+            waitingCut = true;
+            sqlite3_busy_timeout(db, 0);
+        }
+        return false;
     }
     bool Step(const Statement& s, const char* what) {
         int rc = sqlite3_step(s.get());
@@ -65,10 +83,35 @@ struct SqlitePrefsStore::Impl {
         if (!ok) Log::Error(std::string("prefs: ") + what + " failed: " + sqlite3_errmsg(db));
         return ok;
     }
+    // Reads every page and takes the write lock once, writing nothing: a file that is damaged, read-only
+    // or held by another writer is refused before anything changes it.
+    void CheckUsable(const std::string& path) {
+        if (sqlite3_db_readonly(db, "main") == 1)
+            throw PrefsStoreError("prefs: " + path + " cannot be written");
+        std::string problem;
+        {
+            Statement check(db, "PRAGMA quick_check(1)");
+            int rc = sqlite3_step(check.get());
+            if (rc == SQLITE_ROW) {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+                problem = text ? text : "";
+                if (problem == "ok") problem.clear();
+            } else {
+                throw PrefsStoreError("prefs: " + path + " cannot be read: " + sqlite3_errmsg(db));
+            }
+        }
+        if (!problem.empty()) throw PrefsStoreError("prefs: " + path + " is damaged: " + problem);
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw PrefsStoreError("prefs: " + path + " cannot be written: " + sqlite3_errmsg(db));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 };
 
-SqlitePrefsStore::SqlitePrefsStore(const std::string& path) : m_impl(std::make_unique<Impl>()), m_path(path) {
+SqlitePrefsStore::SqlitePrefsStore(const std::string& path, int busyWaitMs)
+    : m_impl(std::make_unique<Impl>()), m_path(path) {
     auto& d = *m_impl;
+    if (path.empty()) throw PrefsStoreError("prefs: no file is named");
     if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string msg = d.db ? sqlite3_errmsg(d.db) : "out of memory";
@@ -76,7 +119,9 @@ SqlitePrefsStore::SqlitePrefsStore(const std::string& path) : m_impl(std::make_u
         throw PrefsStoreError("prefs: cannot open " + path + ": " + msg);
     }
     try {
-        sqlite3_busy_timeout(d.db, 2000);
+        d.busyWaitMs = busyWaitMs;
+        sqlite3_busy_timeout(d.db, busyWaitMs);
+        d.CheckUsable(path);
         d.Exec("PRAGMA journal_mode=WAL");
         // FULL syncs the log at every commit: a returned flush is on the disk, not only in the page cache.
         d.Exec("PRAGMA synchronous=FULL");
@@ -102,7 +147,10 @@ std::optional<PrefValue> SqlitePrefsStore::Get(const std::string& key) const {
     auto& s = *m_impl->get;
     sqlite3_bind_text(s.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     std::optional<PrefValue> out;
-    if (sqlite3_step(s.get()) == SQLITE_ROW) {
+    int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Log::Error("prefs: the read of '" + key + "' failed: " + sqlite3_errmsg(m_impl->db));
+    if (rc == SQLITE_ROW) {
         if (sqlite3_column_type(s.get(), 0) == SQLITE_INTEGER) {
             out = static_cast<int64_t>(sqlite3_column_int64(s.get(), 0));
         } else {
@@ -117,7 +165,7 @@ std::optional<PrefValue> SqlitePrefsStore::Get(const std::string& key) const {
 
 void SqlitePrefsStore::Set(const std::string& key, const PrefValue& value) {
     auto& d = *m_impl;
-    d.BeginWrite();
+    if (!d.BeginWrite("write", &key)) return;
     auto& s = *d.set;
     sqlite3_bind_text(s.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (auto* i = std::get_if<int64_t>(&value))
@@ -136,7 +184,7 @@ bool SqlitePrefsStore::Has(const std::string& key) const {
 
 void SqlitePrefsStore::Delete(const std::string& key) {
     auto& d = *m_impl;
-    d.BeginWrite();
+    if (!d.BeginWrite("deletion", &key)) return;
     auto& s = *d.del;
     sqlite3_bind_text(s.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     d.Step(s, "delete");
@@ -145,7 +193,7 @@ void SqlitePrefsStore::Delete(const std::string& key) {
 
 void SqlitePrefsStore::DeleteAll() {
     auto& d = *m_impl;
-    d.BeginWrite();
+    if (!d.BeginWrite("deletion of every key", nullptr)) return;
     d.Step(*d.delAll, "delete all");
     d.delAll->Reset();
 }

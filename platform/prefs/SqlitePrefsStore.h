@@ -16,8 +16,13 @@ public:
 
 class SqlitePrefsStore final : public IPrefsStore {
 public:
-    // Opens or creates the file; throws PrefsStoreError when it cannot be used.
-    explicit SqlitePrefsStore(const std::string& path);
+    // How long a write waits for another process that holds the file's write lock.
+    static constexpr int kBusyWaitMs = 2000;
+
+    // Opens or creates the file; throws PrefsStoreError, leaving the file as it was, when it cannot be
+    // read and written (damaged, read-only, or held by another writer past the busy wait). Later writes
+    // never throw: one that fails (the file stayed busy past the wait, a disk error) is logged and lost.
+    explicit SqlitePrefsStore(const std::string& path, int busyWaitMs = kBusyWaitMs);
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
     SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;

@@ -67,10 +67,30 @@ inline SceneObject* WaterVolume(const std::string& name, const Vector3& surface,
     return o;
 }
 
-class HeroTest : public ::testing::Test {
+// An engine stepped one physics step per frame, with the authored content registered.
+class SteppedTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { content::RegisterAll(); }
 
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.Frame(kStep);
+    }
+    void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
+    // Steps until `done` holds, at most `seconds`; false when it never did.
+    template <class Fn> bool StepUntil(Fn&& done, float seconds) {
+        for (int i = static_cast<int>(seconds / kStep); i > 0; --i) {
+            if (done()) return true;
+            Steps(1);
+        }
+        return done();
+    }
+
+    Engine engine;
+};
+
+class HeroTest : public SteppedTest {
+protected:
     void SetUp() override {
         StaticBox("Ground", {0, -0.5f, 0}, {200, 1, 200});
         hero = Instantiate(content::HeroTemplates::Hero, {0, 0, 0});
@@ -86,15 +106,8 @@ protected:
         Seconds(0.5f); // settled, and past the jump delay of the start
     }
 
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Frame(kStep);
-    }
-    void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
     Vector3 Horizontal(const Vector3& v) const { return {v.x, 0, v.z}; }
-    float Speed() const { return Vec3::Magnitude(Horizontal(body->velocity())); }
 
-    Engine engine;
     SceneObject* hero = nullptr;
     Player* player = nullptr;
     AnimationController* motor = nullptr;

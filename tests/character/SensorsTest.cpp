@@ -21,12 +21,8 @@ struct DrowningProbe : HitEntity {
     }
 };
 
-class SensorTest : public ::testing::Test {
+class SensorTest : public SteppedTest {
 protected:
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Frame(kStep);
-    }
     // A sensor on its own body (no gravity), moved by hand; its trigger reports the volumes it meets.
     template <class T> T* SensorBody(const Vector3& at) {
         auto* o = SceneObject::Create("Sensor");
@@ -38,7 +34,6 @@ protected:
         s->SetTrigger(true);
         return o->AddComponent<T>();
     }
-    Engine engine;
 };
 
 } // namespace

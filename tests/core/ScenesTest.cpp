@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace sky;
 
 namespace {
@@ -22,6 +24,10 @@ void RegisterTestContent() {
     });
     Engine::RegisterScene("SceneA", [] { SceneObject::Create("a-object")->AddComponent<Marker>(); });
     Engine::RegisterScene("SceneB", [] { SceneObject::Create("b-object"); });
+    Engine::RegisterScene("Broken", [] {
+        SceneObject::Create("built-first");
+        throw std::runtime_error("no city today");
+    });
 }
 
 class ScenesTest : public ::testing::Test {
@@ -70,6 +76,20 @@ TEST_F(ScenesTest, SingleLoadReplacesTheSceneButKeepsObjectsMarkedToSurvive) {
     EXPECT_EQ(engine.activeScene().name, "SceneB");
     EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.0f, 1e-6f);
     EXPECT_EQ(loaded, (std::vector<std::string>{"SceneA", "SceneB"}));
+}
+
+TEST_F(ScenesTest, ABuildThatThrowsIsReportedAsFailedAndKeepsWhatWasBuilt) {
+    std::vector<std::string> failed;
+    engine.sceneBuildFailed.Add(
+        [&](const Scene& s, const std::string& error) { failed.push_back(s.name + ": " + error); });
+    LogCapture log;
+    engine.LoadScene("SceneA");
+    EXPECT_TRUE(failed.empty());
+    engine.LoadScene("Broken");
+    EXPECT_EQ(failed, (std::vector<std::string>{"Broken: no city today"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "no city today"));
+    EXPECT_EQ(engine.activeScene().name, "Broken");
+    EXPECT_NE(engine.FindObjectByName("built-first"), nullptr);
 }
 
 TEST_F(ScenesTest, LoadRequestedInsideAFrameHappensAtItsEnd) {

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <sys/wait.h>
@@ -89,4 +91,45 @@ TEST(AppTest, AcceptedConsentPlaysIntoTheGameAndKeepsTheConsentAsAnInteger) {
     // Measured once: the benchmark is skipped and its level kept.
     EXPECT_EQ(again.output.find("PerformanceDetecting"), std::string::npos) << again.output;
     EXPECT_EQ(sky::SqlitePrefsStore(profile).Get(BaseProfile::Prefixed("QualityLevel")), level);
+}
+
+TEST(AppTest, RefusesAbsurdGameTimeAndAnEmptyProfileName) {
+    std::string profile = FreshProfile("flags");
+    const char* refused[] = {"--seconds nan",     "--seconds inf", "--seconds 1e39", "--seconds -1",
+                             "--seconds 2000000", "--seconds 5x",  "--profile ''"};
+    for (const char* args : refused) {
+        RunResult r = RunSkyline(std::string("--accept-privacy ") + args +
+                                 (std::string(args).starts_with("--profile") ? "" : " --profile " + profile));
+        EXPECT_NE(r.code, 0) << args << "\n" << r.output;
+        EXPECT_EQ(r.output.find("scene:"), std::string::npos) << args << "\n" << r.output;
+    }
+    RunResult empty = RunSkyline("--seconds 1 --profile ''");
+    EXPECT_NE(empty.output.find("the profile file name is empty"), std::string::npos) << empty.output;
+    RunResult nan = RunSkyline("--seconds nan --profile " + profile);
+    EXPECT_NE(nan.output.find("game time is a number of seconds from 0 to 1000000"), std::string::npos)
+        << nan.output;
+    EXPECT_FALSE(std::filesystem::exists(profile));
+}
+
+TEST(AppTest, AProfileThatCannotBeWrittenIsRefusedUntouched) {
+    std::string profile = FreshProfile("damaged");
+    RunResult first = RunSkyline("--seconds 1 --accept-privacy --profile " + profile);
+    ASSERT_EQ(first.code, 0) << first.output;
+    auto size = std::filesystem::file_size(profile);
+    ASSERT_GT(size, 4096u);
+    {
+        std::fstream f(profile, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 + 8);
+        f << std::string(256, '\x5a');
+    }
+    auto read = [&] {
+        std::ifstream in(profile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string before = read();
+    RunResult r = RunSkyline("--seconds 1 --accept-privacy --profile " + profile);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("is damaged"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("scene:"), std::string::npos) << r.output;
+    EXPECT_EQ(read(), before);
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 
 #include <cmath>
+#include <limits>
 
 TEST_F(ProfileTest, StoresUnderThePrefixAndFlushesEveryStore) {
     BaseProfile::StoreValue(int32_t{5}, "Coins");
@@ -127,6 +128,80 @@ TEST_F(ProfileTest, AMissingElementReadsEmptyAndIsLoggedOnce) {
     EXPECT_EQ(BaseProfile::ResolveArray<int32_t>("E"), (std::vector<int32_t>{4, 0, 6}));
     EXPECT_EQ(log.Count(sky::LogLevel::Info), 1);
     EXPECT_TRUE(log.Contains("BaseProfile: Error loading value with key = v1_3_E1"));
+}
+
+// A damaged length is cut to the elements that are stored before anything is reserved or walked.
+TEST_F(ProfileTest, AStoredArrayLengthPastItsElementsIsCutAndLogged) {
+    const std::string huge = R"({"$content":2000000000,"$type":"System.Int32"})";
+    struct Case {
+        const char* what;
+        int32_t lengthValue;
+        std::vector<int> stored; // indexes of stored elements ("e" + index)
+        size_t expected;
+    };
+    const Case cases[] = {
+        {"huge length, three elements", 2000000000, {0, 1, 2}, 3},
+        {"huge length, a gap inside", 2000000000, {0, 2}, 3},
+        {"huge length, no element", 2000000000, {}, 0},
+        {"one past the last element", 4, {0, 1, 2}, 3},
+        {"one element far out", 2000000000, {1999999999}, BaseProfile::kMaxArrayLength},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sky::Prefs::DeleteAll();
+        const std::string length = OrvaneSerializier::JSONSerialize(c.lengthValue);
+        Put("HLength", length);
+        for (int i : c.stored)
+            Put("H" + std::to_string(i), OrvaneSerializier::JSONSerialize("e" + std::to_string(i)));
+        sky::LogCapture log;
+        auto values = BaseProfile::ResolveArray<std::string>("H");
+        EXPECT_EQ(values ? values->size() : 0u, c.expected);
+        EXPECT_TRUE(
+            log.Contains(sky::LogLevel::Warning,
+                         fmt::format("BaseProfile: the length {0} of the array v1_3_H goes past its stored "
+                                     "elements; {1} are read",
+                                     c.lengthValue, c.expected)));
+        if (c.expected == 3) {
+            EXPECT_EQ((*values)[0], "e0");
+            EXPECT_EQ((*values)[2], "e2");
+        }
+        EXPECT_EQ(Text("HLength"), length); // reading leaves the store as it was
+    }
+
+    // Appending and clearing go by the elements that exist too.
+    sky::Prefs::DeleteAll();
+    Put("HLength", huge);
+    Put("H0", OrvaneSerializier::JSONSerialize("a"));
+    Put("H1", OrvaneSerializier::JSONSerialize("b"));
+    BaseProfile::StoreLastElementOfArray(std::string("c"), "H");
+    EXPECT_EQ(BaseProfile::ResolveArray<std::string>("H"), (std::vector<std::string>{"a", "b", "c"}));
+    BaseProfile::ClearArray("H");
+    EXPECT_FALSE(BaseProfile::HasKey("H2"));
+    EXPECT_EQ(Text("HLength"), R"({"$content":0,"$type":"System.Int32"})");
+    Put("HLength", huge);
+    BaseProfile::ClearArray("H");
+    EXPECT_EQ(Text("HLength"), R"({"$content":0,"$type":"System.Int32"})");
+}
+
+// Infinities and NaN are written in the form the reader takes back, never lost to the caller's default.
+TEST_F(ProfileTest, NonFiniteFloatsRoundTrip) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float v : {inf, -inf, std::nanf("")}) {
+        SCOPED_TRACE(v);
+        BaseProfile::StoreValue(v, "F");
+        BaseProfile::StoreValue(static_cast<double>(v), "D");
+        float f = BaseProfile::ResolveValue<float>("F", 1.0f);
+        double d = BaseProfile::ResolveValue<double>("D", 1.0);
+        EXPECT_TRUE(std::isnan(v) ? std::isnan(f) : f == v);
+        EXPECT_TRUE(std::isnan(v) ? std::isnan(d) : d == v);
+    }
+    // A single past the float range reads as infinity and survives being written back.
+    Put("Big", R"({"$content":1E+39,"$type":"System.Single"})");
+    float big = BaseProfile::ResolveValue<float>("Big", 1.0f);
+    EXPECT_EQ(big, inf);
+    BaseProfile::StoreValue(big, "Big");
+    EXPECT_EQ(Text("Big"), R"({"$content":"Infinity","$type":"System.Single"})");
+    EXPECT_EQ(BaseProfile::GetValue<float>("Big"), inf);
 }
 
 TEST_F(ProfileTest, LevelRecordsUseTheirOwnKeys) {

@@ -1,4 +1,5 @@
 #include "foundation/BaseProfile.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,4 +156,84 @@ TEST_F(PrefsFileTest, ABatchLandsWholeOrNotAtAll) {
     sky::Prefs::Use(std::make_unique<sky::SqlitePrefsStore>(path));
     EXPECT_TRUE(BaseProfile::HasKey("Before"));
     EXPECT_FALSE(BaseProfile::HasKey("Inside"));
+}
+
+namespace {
+
+// A second connection that holds the file's write lock while it lives, as another process would.
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        m_ok = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLockHolder() {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_ok = false;
+};
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST_F(PrefsFileTest, ABusyFileLosesTheWriteWithAnErrorAndTheGameGoesOn) {
+    std::string path = FreshPath("busy.db");
+    sky::Prefs::Use(std::make_unique<sky::SqlitePrefsStore>(path, /*busyWaitMs=*/0));
+    BaseProfile::StoreValue(int32_t{1}, "Kept");
+    {
+        WriteLockHolder other(path);
+        ASSERT_TRUE(other.ok());
+        sky::LogCapture log;
+        EXPECT_NO_THROW(BaseProfile::StoreValue(int32_t{2}, "Kept"));
+        EXPECT_NO_THROW(BaseProfile::ClearValue("Kept"));
+        EXPECT_NO_THROW(BaseProfile::ClearProfile());
+        EXPECT_EQ(log.Count(sky::LogLevel::Error), 3);
+        EXPECT_TRUE(log.Contains("prefs: the write of 'v1_3_Kept' is not saved: database is locked"));
+        EXPECT_EQ(BaseProfile::GetValue<int32_t>("Kept"), 1);
+    }
+    // Once the other writer lets go, writes land again.
+    BaseProfile::StoreValue(int32_t{3}, "Kept");
+    sky::Prefs::Use(std::make_unique<sky::SqlitePrefsStore>(path));
+    EXPECT_EQ(BaseProfile::GetValue<int32_t>("Kept"), 3);
+}
+
+TEST_F(PrefsFileTest, AFileThatCannotBeWrittenIsRefusedAndLeftAsItWas) {
+    // A store whose table spans several pages, then one of its pages garbled.
+    std::string damaged = FreshPath("damaged.db");
+    {
+        sky::SqlitePrefsStore store(damaged);
+        for (int i = 0; i < 400; ++i)
+            store.Set("key" + std::to_string(i), std::string(100, 'v'));
+        store.Flush();
+    }
+    {
+        std::fstream f(damaged, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 * 3 + 16);
+        f << std::string(512, '\x5a');
+    }
+    std::string before = Bytes(damaged);
+    try {
+        sky::SqlitePrefsStore store(damaged);
+        FAIL() << "a damaged file was opened";
+    } catch (const sky::PrefsStoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("is damaged"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Bytes(damaged), before);
+
+    // A file another writer holds past the busy wait is refused too.
+    std::string busy = FreshPath("busy-at-start.db");
+    sky::SqlitePrefsStore(busy).Flush();
+    WriteLockHolder other(busy);
+    ASSERT_TRUE(other.ok());
+    EXPECT_THROW(sky::SqlitePrefsStore(busy, 0), sky::PrefsStoreError);
+    EXPECT_THROW(sky::SqlitePrefsStore(""), sky::PrefsStoreError);
 }

@@ -124,6 +124,33 @@ TEST(SerializerTest, ReferencesResolveToTheTaggedObject) {
     EXPECT_EQ((*v)[1].b, "q");
 }
 
+// A "$ref" copies what it points at, so each level of an object referring twice to the one before doubles
+// the value; past a fixed multiple of the text the value is refused instead of exhausting memory.
+TEST(SerializerTest, ReferencesCannotGrowAValueFarPastItsText) {
+    auto nested = [](int levels) {
+        std::string text =
+            R"({"$id":"0","$type":"System.Collections.Generic.Dictionary`2[[System.String],[System.Object]]"})";
+        std::string items = "[" + text;
+        for (int i = 1; i <= levels; ++i)
+            items += R"(,{"$id":")" + std::to_string(i) + R"(","a":{"$ref":")" + std::to_string(i - 1) +
+                     R"("},"b":{"$ref":")" + std::to_string(i - 1) + R"("}})";
+        return items + "]";
+    };
+    sky::LogCapture log;
+    EXPECT_FALSE(OrvaneSerializier::JSONDeserialize(nested(24)).has_value());
+    EXPECT_TRUE(log.Contains(sky::LogLevel::Warning,
+                             "OrvaneSerializier: cannot read the value: its \"$ref\"s "
+                             "make it more than 16 times as large as its text"));
+    // A few levels stay within the bound and read whole.
+    std::any shallow = OrvaneSerializier::JSONDeserialize(nested(3));
+    ASSERT_TRUE(shallow.has_value());
+    auto& items = std::any_cast<const std::vector<std::any>&>(shallow);
+    ASSERT_EQ(items.size(), 4u);
+    auto& top = std::any_cast<const GeneralMap&>(items[3]);
+    auto& below = std::any_cast<const GeneralMap&>(*top.Find("b"));
+    EXPECT_NE(below.Find("a"), nullptr);
+}
+
 TEST(SerializerTest, RefusesWhatItCannotBuildAndSaysSo) {
     OrvaneSerializier::RegisterType<Pair>();
     const char* bad[] = {

@@ -4,6 +4,7 @@
 #include "foundation/DataMaster.h"
 #include "foundation/DateMaster.h"
 #include "foundation/DateTime.h"
+#include "foundation/TimeServerSettings.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -249,6 +250,21 @@ TEST_F(TimeServerTest, DeleteAllPropertysClearsTheStoreButNotTheLiveList) {
     EXPECT_EQ(data->ListOfProperty().size(), 2u);
     DataMaster::DeleteAllPropertys(); // nothing left: no effect
     EXPECT_TRUE(StoredList().empty());
+}
+
+// Time-outs the HTTP layer could not count (infinite, absurd, not numbers) keep their defaults, logged.
+TEST(TimeServerSettingsTest, TimeOutsOutsideASpanOfSecondsKeepTheirDefaults) {
+    for (const char* value : {"1e30", "0", "-3", "\"ten\"", "true"}) {
+        SCOPED_TRACE(value);
+        sky::LogCapture log;
+        TimeServerSettings s = TimeServerSettings::Parse(std::string(R"({"Url":"u","ConnectTimeout":)") +
+                                                         value + R"(,"Timeout":)" + value + "}");
+        EXPECT_EQ(s.Url, "u");
+        EXPECT_EQ(s.ConnectTimeout, TimeServerSettings{}.ConnectTimeout);
+        EXPECT_EQ(s.Timeout, TimeServerSettings{}.Timeout);
+        EXPECT_EQ(log.Count(sky::LogLevel::Error), 2);
+    }
+    EXPECT_EQ(TimeServerSettings::Parse(R"({"Timeout":12.5})").Timeout, 12.5f);
 }
 
 TEST(DateTimeTest, PackedFormRoundTripsAndRejectsOutOfRangeData) {
