@@ -10,6 +10,7 @@
 #include "foundation/QualityManager.h"
 #include "frontend/UIMenu.h"
 #include "frontend/UniversalYesNoPanel.h"
+#include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -90,6 +91,13 @@ int Session::Run() {
             (manager.found ? found : missing).push_back(manager.name);
         fmt::print("game managers ({}): {}\n", found.size(), fmt::join(found, ", "));
         if (!missing.empty()) fmt::print("missing managers: {}\n", fmt::join(missing, ", "));
+        auto banners = sky::Ads::liveBanners();
+        fmt::print("adverts: banner {}; {} interstitials and {} rewarded videos shown\n",
+                   banners.empty()        ? "none"
+                   : banners[0]->loaded() ? "loaded"
+                                          : "requested",
+                   sky::Ads::showCount(sky::AdFormat::Interstitial),
+                   sky::Ads::showCount(sky::AdFormat::Rewarded));
         if (auto* nav = sky::FindObjectOfType<sky::NavigationSurface>())
             fmt::print("navigation mesh: {} tiles, {} polygons, baked in {:.2f} s\n", nav->report().tiles,
                        nav->report().polygons, nav->report().seconds);

@@ -4,7 +4,10 @@
 #include "character/AnimationController.h"
 
 #include "character/Player.h"
+#include "character/PlayerManager.h"
 #include "character/TargetManager.h"
+#include "combat/Weapon.h"
+#include "combat/WeaponController.h"
 #include "foundation/PoolManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -166,8 +169,12 @@ void AnimationController::OnIKPass(sky::Animator& animator, int) {
     const LookAtWeights* w = &advancedSettings.IdlelookAtWeights;
     // A weapon's aim offset lifts and shifts the look point in proportion to its distance.
     sky::Vector2 offset(0.0f);
-    if (attack.Aim || attack.CanAttack)
+    if (attack.Aim || attack.CanAttack) {
         w = IsSuperFlying ? &advancedSettings.FlyAimlookAtWeights : &advancedSettings.AimlookAtWeights;
+        const PlayerManager* players = PlayerManager::Find();
+        const WeaponController* weapons = players ? players->WeaponController() : nullptr;
+        if (const Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr) offset = weapon->AimOffset;
+    }
     animator.SetLookAtWeight(w->weight, w->bodyWeight, w->headWeight, w->eyesWeight, w->clampWeight);
     if (sky::SceneObject* t = _lookTarget.Get()) lookPos = t->transform().position();
     const float d = Vec3::Distance(transform().position(), lookPos);
@@ -262,6 +269,7 @@ void AnimationController::ExitAnimEnd() {
     if (!isGetinOutState || !hero) return;
     hero->SetEnabled(true);
     if (sky::Collider* c = hero->GetComponent<sky::Collider>()) c->SetEnabled(true);
+    hero->ShowWeapon();
     if (!hero->IsTransformer) hero->sceneObject()->SetParent(nullptr);
     hero->ResetRotation();
     isGetinOutState = false;

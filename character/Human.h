@@ -7,6 +7,7 @@
 
 #include "character/AttackState.h"
 #include "character/HitEntity.h"
+#include "combat/WeaponTypes.h"
 #include "foundation/IInitable.h"
 #include "foundation/SlowUpdateProc.h"
 #include "platform/core/Math.h"
@@ -18,6 +19,7 @@
 
 class AnimationController;
 class RagdollDrowning;
+class WeaponController;
 namespace sky {
 class AudioClip;
 class AudioSource;
@@ -25,8 +27,6 @@ class ParticleSystem;
 class RigidBody;
 class Transform;
 } // namespace sky
-
-enum class WeaponArchetype : int { Ranged = 0, Grenade = 1, Melee = 2 };
 
 class Human : public HitEntity, public IInitable {
 public:
@@ -101,7 +101,20 @@ public:
     AttackState& CurrentAttackState() { return attackState; }
     // The attack request of this step, reset first.
     AttackState& UpdateAttackState(bool attack);
+    // The current weapon's archetype; Melee without a weapon controller.
     WeaponArchetype GetWeaponType() const;
+    // The weapon controller beside the body, looked up once; none without one.
+    ::WeaponController* WeaponController() const;
+    ::RangedWeaponType GetRangedWeaponType() const;
+    bool ChangeTypeOfWeapon(WeaponArchetype archetype);
+    // True for a weapon without ammunition, else whether the gun has any.
+    bool CheckWeaponAmmoExist() const;
+    void Attack();
+    void Attack(const sky::Vector3& direction);
+    // The weapon controller aims, or holds the weapon.
+    void Aim(bool aim);
+    // Lets the weapon controller reload a gun that is empty (after a ragdoll or a vehicle).
+    void CheckReloadOnWakeUp();
     void SetRootModel(sky::SceneObject* model) { rootModel = model; }
     void InitializationWithoutHPAndAnimator();
     virtual void Footsteps();
@@ -147,6 +160,7 @@ protected:
     sky::Vector3 velocityDamage{0.0f};
     float checkSpeedTimer = 0.0f;
     sky::Ref<sky::RigidBody> mainRigidbody;
+    mutable sky::Ref<::WeaponController> weaponController;
     sky::Ref<sky::SceneObject> metarig, hips;
     AttackState attackState;
     std::string _specificRagdoll;

@@ -3,6 +3,9 @@
 #include "character/PlayerInteractionsManager.h"
 #include "character/StatsManager.h"
 #include "character/SurfaceSensor.h"
+#include "combat/AmmoManager.h"
+#include "combat/Weapon.h"
+#include "combat/WeaponController.h"
 #include "foundation/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -29,6 +32,26 @@ bool Player::CheckDrowning() {
 void Player::ResetRotation() {
     const float yaw = transform().eulerAngles().y;
     transform().SetRotation(sky::Quat::Euler(0.0f, yaw, 0.0f));
+}
+
+void Player::AddHealth(float amount) {
+    Health->Change(amount);
+}
+
+bool Player::CheckIsPlayerWeapon(const Weapon* weapon) const {
+    const ::WeaponController* controller = WeaponController();
+    return controller && controller->CheckIsThisWeaponControllerWeapon(weapon);
+}
+
+void Player::ShowWeapon() {
+    if (::WeaponController* controller = WeaponController()) controller->ShowWeapon();
+}
+
+void Player::AddAmmoForCurrentWeapon() {
+    const ::WeaponController* controller = WeaponController();
+    const Weapon* weapon = controller ? controller->CurrentWeapon() : nullptr;
+    AmmoManager* ammo = AmmoManager::Instance();
+    if (weapon && ammo) ammo->AddAmmo(weapon->AmmoType);
 }
 
 void Player::LostCurrentWeapon() {

@@ -7,12 +7,14 @@
 #include "platform/core/Object.h"
 
 class SurfaceSensor;
+class Weapon;
 
 class Player : public Human {
 public:
     enum class MoveState { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };
 
     MoveState defMoveState = MoveState::Default;
+    bool UseSuperLandingExplosion = false; // superhero landings explode
     // The hero's surface sensor, in his children; found on first use when not authored.
     sky::Ref<SurfaceSensor> CharacterSensor;
 
@@ -24,10 +26,19 @@ public:
     bool CheckDrowning();
     // Keeps only the yaw of the hero's rotation.
     void ResetRotation();
+    // Adds to the hero's health, kept within its maximum. (His driver and ragdoll bodies get the same once
+    // they exist.)
+    void AddHealth(float amount);
     // What losing the weapon after a death should do is not settled; it only says so in debug output.
     void LostCurrentWeapon();
 
     SurfaceSensor* Sensor();
+
+    // Whether the weapon is the one the hero's weapon controller holds.
+    bool CheckIsPlayerWeapon(const Weapon* weapon) const;
+    void ShowWeapon();
+    // One stack more of the current weapon's ammunition (the ammunition help offer).
+    void AddAmmoForCurrentWeapon();
 };
 
 template <> struct sky::EnumMembers<Player::MoveState> {

@@ -1,5 +1,7 @@
 #include "character/PlayerInfoManager.h"
 
+#include "character/PlayerManager.h"
+#include "combat/WeaponController.h"
 #include "foundation/BaseProfile.h"
 #include "frontend/UIGame.h"
 #include "platform/core/Engine.h"
@@ -185,7 +187,13 @@ void PlayerInfoManager::Awake() {
     sky::Application::pauseChanged().Add(this, [this](bool paused) {
         if (paused) SaveAllInfoValues();
     });
-    sky::Application::quitting().Add(this, [this] { SaveAllInfoValues(); });
+    sky::Application::quitting().Add(this, [this] {
+        // The hero's gun gives its cartridge back to the stored reserve before everything is written.
+        const PlayerManager* players = PlayerManager::Find();
+        if (WeaponController* weapons = players ? players->DefaultWeaponController() : nullptr)
+            weapons->Deinitialization();
+        SaveAllInfoValues();
+    });
     InitInfoDictionary();
     sky::KeepAcrossLoads(sceneObject());
 }

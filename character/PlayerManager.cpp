@@ -2,6 +2,9 @@
 
 #include "character/HitEntity.h"
 #include "character/Human.h"
+#include "character/Player.h"
+#include "combat/RangedWeapon.h"
+#include "combat/WeaponController.h"
 #include "foundation/SceneLookup.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
@@ -14,6 +17,23 @@ PlayerManager* PlayerManager::Find() {
 
 void PlayerManager::SetPlayer(HitEntity* p) {
     m_player = p;
+    if (!m_defaultPlayer) m_defaultPlayer = dynamic_cast<::Player*>(p);
+}
+
+WeaponController* PlayerManager::WeaponController() const {
+    const HitEntity* hero = m_player.Get();
+    return hero ? hero->GetComponent<::WeaponController>() : nullptr;
+}
+
+WeaponController* PlayerManager::DefaultWeaponController() const {
+    const ::Player* hero = m_defaultPlayer.Get();
+    return hero ? hero->GetComponent<::WeaponController>() : nullptr;
+}
+
+bool PlayerManager::WeaponIsRecharging() const {
+    const ::WeaponController* controller = WeaponController();
+    const auto* gun = controller ? dynamic_cast<const RangedWeapon*>(controller->CurrentWeapon()) : nullptr;
+    return gun && gun->IsRecharging;
 }
 
 sky::SceneObject* PlayerManager::PlayerRagdoll() {

@@ -7,6 +7,8 @@
 #include "platform/core/SceneObject.h"
 
 class HitEntity;
+class Player;
+class WeaponController;
 namespace sky {
 class Transform;
 }
@@ -20,7 +22,14 @@ public:
     float PlayerSignlineRadius = 50.0f;
 
     HitEntity* Player() const { return m_player.Get(); }
+    // The current body; the first body set is the default one (the body found in the scene).
     void SetPlayer(HitEntity* p);
+    ::Player* DefaulPlayer() const { return m_defaultPlayer.Get(); }
+    // The weapon controllers of the current and of the default body; none without one.
+    ::WeaponController* WeaponController() const;
+    ::WeaponController* DefaultWeaponController() const;
+    // The current weapon is a gun that is reloading.
+    bool WeaponIsRecharging() const;
     // The hero's ragdoll body; made from the hero's ragdoll template the first time and kept.
     sky::SceneObject* PlayerRagdoll();
 
@@ -36,5 +45,6 @@ public:
 private:
     static inline SceneInstance<PlayerManager> s_instance;
     sky::Ref<HitEntity> m_player;
+    sky::Ref<::Player> m_defaultPlayer;
     sky::Ref<sky::SceneObject> playerRagdollInstance;
 };

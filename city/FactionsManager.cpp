@@ -30,6 +30,11 @@ void FactionsManager::FixedUpdate() {
     slowUpdateProc->ProceedOnFixedUpdate();
 }
 
+Relations FactionsManager::RelationsOrNeutral(Faction entityFaction, Faction targetFaction) {
+    FactionsManager* live = Find();
+    return live ? live->GetRelations(entityFaction, targetFaction) : Relations::Neutral;
+}
+
 Relations FactionsManager::GetRelations(Faction a, Faction b) {
     if (a == Faction::NoneFaction || b == Faction::NoneFaction) return Relations::Neutral;
     if (a == b) return Relations::Friendly;

@@ -36,6 +36,8 @@ public:
     void FixedUpdate() override;
 
     Relations GetRelations(Faction entityFaction, Faction targetFaction);
+    // GetRelations of the registered manager; Neutral while none is registered.
+    static Relations RelationsOrNeutral(Faction entityFaction, Faction targetFaction);
     Relations GetPlayerRelations(Faction faction);
     Relations GetNPCRelations(Faction first, Faction second);
     float GetPlayerRelationsValue(Faction faction);

@@ -293,6 +293,7 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bo
             auto* player = static_cast<Player*>(human);
             player->ResetRotation();
             player->SetEnabled(true);
+            human->CheckReloadOnWakeUp();
         } else if (PoolManager::HasInstance()) {
             PoolManager::Instance().ReturnToPool(root);
         }

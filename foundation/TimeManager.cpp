@@ -51,3 +51,8 @@ bool TimeManager::AnotherDay(int64_t cdStartTime) {
     auto then = sky::WallClock::ToLocal(UnixSeconds(cdStartTime));
     return std::tie(today.year, today.month, today.day) > std::tie(then.year, then.month, then.day);
 }
+
+int64_t TimeManager::TodayLocalMidnight() {
+    auto today = sky::WallClock::ToLocal(sky::WallClock::Now());
+    return ToFileTime(sky::WallClock::FromLocal(today.year, today.month, today.day, 0, 0, 0));
+}

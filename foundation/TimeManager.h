@@ -21,4 +21,6 @@ public:
     static int64_t RemainingCooldawn(int64_t cdStartTime, int64_t cooldown);
     // True when today's local date is later than the local date of the stamp.
     static bool AnotherDay(int64_t cdStartTime);
+    // File time of the local midnight that began today.
+    static int64_t TodayLocalMidnight();
 };

@@ -2,8 +2,8 @@
 
 #include "character/Human.h"
 #include "character/PlayerInteractionsManager.h"
+#include "foundation/GameplayUtils.h"
 #include "frontend/UIGame.h"
-#include "platform/core/Log.h"
 
 ChooseWeaponPanel::ChooseWeaponPanel() {
     SetHandler("OpenPanel", [this] { OpenPanel(); });
@@ -19,7 +19,7 @@ void ChooseWeaponPanel::OpenPanel() {
     if (auto* ui = Game::UI::UIGame::Instance())
         ui->Pause();
     else
-        sky::Log::Error("ChooseWeaponPanel: no game interface to pause");
+        GameplayUtils::PauseGame();
 }
 
 void ChooseWeaponPanel::ClosePanel() {
@@ -27,5 +27,5 @@ void ChooseWeaponPanel::ClosePanel() {
     if (auto* ui = Game::UI::UIGame::Instance())
         ui->Resume();
     else
-        sky::Log::Error("ChooseWeaponPanel: no game interface to resume");
+        GameplayUtils::ResumeGame();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The weapon-choice panel: opening it pauses the game, closing it resumes; it does not open while the hero
-// drives.
+// The weapon-choice panel: opening it pauses the game (through the interface root when there is one),
+// closing it resumes; it does not open while the hero drives or lies as a ragdoll.
 
 #include "platform/core/Component.h"
 

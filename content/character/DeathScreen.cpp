@@ -4,7 +4,6 @@
 #include "city/GameEvent.h"
 #include "content/city/CityBuilder.h"
 #include "content/scenes/SceneKit.h"
-#include "frontend/HelpfullAdsManager.h"
 #include "frontend/MenuPanelManager.h"
 #include "platform/core/SceneObject.h"
 
@@ -53,8 +52,6 @@ void AddDeathScreen(SceneObject* root, MenuPanelManager* panels) {
     deaths->Ports = {Point("Port_North", points, lake + Vector3(0, 0, shore), 0),
                      Point("Port_East", points, lake + Vector3(shore, 0, 0), 90),
                      Point("Port_South", points, lake + Vector3(0, 0, -shore), 180)};
-
-    SceneObject::Create("HelpfullAdsManager", root)->AddComponent<HelpfullAdsManager>();
 }
 
 } // namespace content

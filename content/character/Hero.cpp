@@ -6,7 +6,9 @@
 #include "character/SurfaceSensor.h"
 #include "city/RagdollStatus.h"
 #include "city/RagdollWakeUper.h"
+#include "combat/ShootingAssistant.h"
 #include "content/Content.h"
+#include "content/combat/Weapons.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/Avatar.h"
 #include "platform/audio/AudioClip.h"
@@ -69,11 +71,15 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     auto fly = Clip("Fly", 1.0f, true);
     auto glide = Clip("Glide", 1.0f, true);
     auto kick = Clip("SuperKick", 0.9f, false);
+    // One cycle of the shooting clip is one shot; "ShootSpeed" stretches it to the weapon's attack delay.
+    auto shoot = Clip("Shoot", 1.0f, true);
+    auto recharge = Clip("Recharge", 1.0f, true);
 
     sky::AnimatorControllerBuilder b("Hero");
     for (const char* f : {"Forward", "Turn", "Jump", "JumpLeg", "StrafeDir", "MeleeWeaponAttackSpeed"})
         b.Float(f);
     b.Float("GroundedSpeedMultiplier", 1.0f);
+    b.Float("ShootSpeed", 1.0f);
     b.Bool("OnGround", true);
     for (const char* f :
          {"Crouch", "Strafe", "Sprint", "DoMelee", "RangedWeaponShoot", "RangedWeaponRecharge", "JumpOut",
@@ -148,6 +154,17 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     b.Transition("Fly", "Airborne").IfNot("IsFlying").Duration(blend);
     b.Transition("Airborne", "Glide").If("Gliding").Duration(blend);
     b.Transition("Glide", "Airborne").IfNot("Gliding").Duration(blend);
+
+    // The arms shoot and reload over whatever the legs do; the shooting state carries out the recorded shot.
+    b.Layer("Arms");
+    b.State("ArmsIdle");
+    b.State("Shoot", shoot).SpeedParameter("ShootSpeed").Script<ShootingAssistant>();
+    b.State("Recharge", recharge);
+    b.Transition("ArmsIdle", "Shoot").If("RangedWeaponShoot");
+    b.Transition("Shoot", "ArmsIdle").IfNot("RangedWeaponShoot").ExitTime(1.0f);
+    b.Transition("ArmsIdle", "Recharge").If("RangedWeaponRecharge");
+    b.Transition("Shoot", "Recharge").If("RangedWeaponRecharge");
+    b.Transition("Recharge", "ArmsIdle").IfNot("RangedWeaponRecharge");
     return b.Build();
 }
 
@@ -355,6 +372,8 @@ void BuildHero(SceneObject& o) {
     sensor->SurfaceLayerMask = ground | sky::LayerMask::GetMask("Water");
     sensor->player = hero;
     hero->CharacterSensor = sensor;
+
+    ArmHero(o);
 }
 
 } // namespace

@@ -14,7 +14,10 @@
 #include "character/Tweener.h"
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
+#include "combat/AmmoManager.h"
 #include "combat/HitEffects.h"
+#include "combat/TraceSFX.h"
+#include "combat/WeaponManager.h"
 #include "controls/InputManager.h"
 #include "foundation/BackgroundMusic.h"
 #include "foundation/GameManager.h"
@@ -26,6 +29,8 @@
 #include "foundation/SectorManager.h"
 #include "foundation/StashManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/AdsController.h"
+#include "frontend/AdsManager.h"
 #include "frontend/DangerIndicator.h"
 #include "frontend/HelpfullAdsManager.h"
 #include "frontend/InGameLogManager.h"
@@ -33,12 +38,18 @@
 #include "frontend/UIGame.h"
 #include "frontend/UIMarkManager.h"
 #include "frontend/UniversalYesNoPanel.h"
+#include "items/ItemsManager.h"
 #include "items/PickUpManager.h"
+#include "items/SalesManager.h"
+#include "items/ShopManager.h"
+#include "items/StuffManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/LayerMask.h"
 #include "quests/CollectionPickUpsManager.h"
+#include "quests/DialogManager.h"
 #include "quests/GameEventManager.h"
+#include "quests/QwestTimerManager.h"
 
 #include <functional>
 
@@ -157,7 +168,6 @@ std::vector<ManagerPresence> GameManagers() {
         {"PlayerInteractionsManager", [] { return PlayerInteractionsManager::Find(); }},
         {"TargetManager", [] { return TargetManager::Instance(); }},
         {"PlayerDieManager", [] { return PlayerDieManager::Instance(); }},
-        {"HelpfullAdsManager", [] { return HelpfullAdsManager::Instance(); }},
         {"BloodHitEffect", [] { return BloodHitEffect::Instance(); }},
         {"SparksHitEffect", [] { return SparksHitEffect::Instance(); }},
         {"BloodSFX", [] { return BloodSFX::Instance(); }},
@@ -170,11 +180,20 @@ std::vector<ManagerPresence> GameManagers() {
         {"StashManager", [] { return StashManager::Instance(); }},
         {"TrafficManager", [] { return TrafficManager::Find(); }},
         {"PickUpManager", [] { return &PickUpManager::Instance(); }},
+        {"ItemsManager", [] { return ItemsManager::Instance(); }},
+        {"SalesManager", [] { return SalesManager::Instance(); }},
+        {"StuffManager", [] { return StuffManager::Instance(); }},
+        {"ShopManager", [] { return ShopManager::Instance(); }},
         {"CollectionPickUpsManager", [] { return CollectionPickUpsManager::Instance(); }},
         {"PointSoundManager", [] { return PointSoundManager::Instance(); }},
         {"RadioManager", [] { return RadioManager::Instance(); }},
         {"BackgroundMusic", [] { return BackgroundMusic::instance(); }},
         {"InGameLogManager", [] { return &InGameLogManager::Instance(); }},
+        {"AdsController", [] { return UITemplate::AdsController::Instance(); }},
+        {"AdsManager", [] { return AdsManager::CurrentInstance(); }},
+        {"HelpfullAdsManager", [] { return Game::GlobalComponent::HelpfulAds::HelpfullAdsManager::Find(); }},
+        {"QwestTimerManager", [] { return QwestTimerManager::Find(); }},
+        {"DialogManager", [] { return Game::DialogSystem::DialogManager::Find(); }},
         {"UIGame", [] { return Game::UI::UIGame::Instance(); }},
         {"UniversalYesNoPanel", [] { return Game::UI::UniversalYesNoPanel::Instance(); }},
         {"UIMarkManager", [] { return UIMarkManager::Instance(); }},
@@ -182,6 +201,9 @@ std::vector<ManagerPresence> GameManagers() {
         {"DangerIndicator", [] { return DangerIndicator::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},
+        {"AmmoManager", [] { return AmmoManager::Instance(); }},
+        {"WeaponManager", [] { return WeaponManager::Instance(); }},
+        {"TraceSFX", [] { return TraceSFX::Instance(); }},
     };
     std::vector<ManagerPresence> out;
     for (const auto& [name, instance] : probes)

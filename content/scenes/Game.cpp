@@ -1,17 +1,22 @@
 // The game scene. The city, the hero and the managers join it as their subsystems land.
 
 #include "content/Content.h"
+#include "content/ads/AdsContent.h"
 #include "content/camera/CameraRig.h"
 #include "content/character/DeathScreen.h"
 #include "content/city/CityBuilder.h"
+#include "content/combat/Weapons.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
+#include "content/items/ItemCatalogue.h"
+#include "content/quests/QuestInterface.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
 #include "content/ui/GameInterface.h"
 #include "content/ui/Hud.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
+#include "frontend/MenuPanelManager.h"
 #include "frontend/UIGame.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavigationSurface.h"
@@ -27,6 +32,8 @@ CONTENT_REGISTER {
             content::Panel("PanelWaiting", waiting, false);
         content::AddGameSound(root);
         content::AddGameServices(root);
+        content::AddAdsPrefab();
+        content::AddRewardedHelp(root);
         // Where the hero enters the city, on the central crossing; the camera follows this point until the
         // player manager hands it a hero.
         auto* heroStart = sky::SceneObject::Create("HeroStart", root);
@@ -45,9 +52,16 @@ CONTENT_REGISTER {
         auto* uiCanvas = content::Canvas(ui);
         auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
         content::BuildControls(gameCanvas);
+        content::AddCombat(gameCanvas);
         Game::UI::UIGame* interface = content::BuildGameInterface(uiCanvas);
         content::AddDeathScreen(root, interface->PanelManager.Get());
+        content::BuildQuestInterface(interface);
+        content::AddFreeMoneyButton(interface->PanelManager->FirstOpen.Get());
         content::BuildHud(interface, heroStart);
+        // The banner strip takes the bottom of the screen from the interface root's panels.
+        content::AddBannerStrip(uiCanvas, interface->sceneObject());
         ui->SetActive(true);
+        // The item catalogue and the shop's economy; the powers' buttons are the controls'.
+        content::BuildShop(gameCanvas);
     });
 }

@@ -1,6 +1,7 @@
 // The main menu: its panels, the confirmation dialog and the new-game loader.
 
 #include "content/Content.h"
+#include "content/ads/AdsContent.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
 #include "content/ui/GameInterface.h"
@@ -15,6 +16,8 @@
 
 CONTENT_REGISTER {
     sky::Engine::RegisterScene("Menu", [] {
+        // The ads controller starts with the first scene that carries it and stays.
+        content::AddAdsPrefab();
         auto* root = content::InactiveRoot("Menu");
         auto* canvas = content::Canvas(root);
 

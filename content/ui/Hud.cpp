@@ -7,7 +7,6 @@
 #include "content/city/CityBuilder.h"
 #include "content/scenes/SceneKit.h"
 #include "controls/TouchPad.h"
-#include "frontend/ChooseWeaponPanel.h"
 #include "frontend/CircleHighlight.h"
 #include "frontend/CurrentRelationsView.h"
 #include "frontend/DangerIndicator.h"
@@ -27,6 +26,7 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Shader.h"
 #include "platform/ui/CanvasGroup.h"
+#include "quests/DialogManager.h"
 
 #include <memory>
 #include <string>
@@ -68,7 +68,7 @@ sky::Text* Readout(const std::string& name, SceneObject* parent, Vector2 anchor,
     return text;
 }
 
-// Money, gems, level and experience in the top right corner; the level-up sign beside the level.
+// Money, gems, level and experience in the top right corner; the level-up sign below them.
 void AddCounters(SceneObject* hud) {
     const Vector2 corner{1.0f, 1.0f};
     auto counter = [&](const char* name, PlayerInfoType type, const char* prefix, float y) {
@@ -94,7 +94,7 @@ void AddCounters(SceneObject* hud) {
     experience->SliderLink = bar;
     experience->TextLink = Label("Text", expObject, "");
 
-    Picture("LevelUpedButton", hud, "HUD_LevelUp", corner, {-430.0f, -170.0f}, {64.0f, 64.0f})
+    Picture("LevelUpedButton", hud, "HUD_LevelUp", corner, {-60.0f, -280.0f}, {64.0f, 64.0f})
         ->sceneObject()
         ->AddComponent<LevelUpedButton>();
 }
@@ -155,15 +155,6 @@ void AddDangerIndicator(SceneObject* hud) {
     indicator->MinAlpha = 0.2f;
 }
 
-void AddWeaponChoice(SceneObject* hud) {
-    SceneObject* panel = Panel("ChooseWeaponPanel", hud, false);
-    panel->AddComponent<ChooseWeaponPanel>();
-    Label("Title", panel, "CHOOSE WEAPON");
-    BoundButton("CloseButton", panel, "CLOSE", panel, "ClosePanel");
-    auto* open = BoundButton("WeaponButton", hud, "WEAPON", panel, "OpenPanel");
-    Place(open->GetComponent<sky::RectTransform>(), {1.0f, 0.5f}, {-130.0f, 120.0f}, {200.0f, 120.0f});
-}
-
 std::shared_ptr<MarkListBase> ScreenMarkTypes() {
     auto list = std::make_shared<MarkListBase>();
     list->Add({"Quest", "Mark_Quest", {1.0f, 0.85f, 0.1f, 1.0f}, sky::Vector3(1.0f), {0.0f, 2.0f}, 10.0f});
@@ -175,7 +166,7 @@ std::shared_ptr<MarkListBase> ScreenMarkTypes() {
 }
 
 // The marker layer over the whole screen with the quest arrow; markers never take touches.
-void AddScreenMarks(SceneObject* hud) {
+void AddScreenMarks(Game::UI::UIGame* ui, SceneObject* hud) {
     auto* layer = sky::RectTransform::Create("ScreenMarks", hud);
     layer->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     layer->SetSizeDelta({0.0f, 0.0f});
@@ -184,6 +175,8 @@ void AddScreenMarks(SceneObject* hud) {
     marks->m_MarksData = ScreenMarkTypes();
     marks->m_MarkParent = layer->sceneObject();
     marks->m_UIMarkSimplePrefab = ScreenMarkTemplate;
+    if (auto* dialogs = ui->sceneObject()->GetComponentInChildren<Game::DialogSystem::DialogManager>(true))
+        marks->m_DialogWindow = dialogs->DialogPanel;
 
     sky::Image* arrowImage =
         Picture("QuestArrow", layer->sceneObject(), "", {0.0f, 0.0f}, {0.0f, 0.0f}, {72.0f, 72.0f});
@@ -295,11 +288,10 @@ void BuildHud(Game::UI::UIGame* ui, SceneObject* follow) {
     // Built asleep, so every component wakes with its authored values.
     const bool wasActive = hud->activeSelf();
     hud->SetActive(false);
-    AddScreenMarks(hud);
+    AddScreenMarks(ui, hud);
     AddCounters(hud);
     AddUpgradeBadge(hud);
     AddWantedStars(hud);
-    AddWeaponChoice(hud);
     MiniMap* map = BuildMapWorld(follow);
     AddSmallMap(hud, map);
     AddFullMap(hud, map);

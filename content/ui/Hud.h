@@ -1,8 +1,8 @@
 #pragma once
 // The game screen's HUD: the counter read-outs, the level-up sign and the upgrade badge, the wanted stars,
-// the danger overlay, the weapon-choice panel, the screen markers with the quest arrow, and the mini-map
-// with its world objects (map camera, plane, way-point and the hero's full-map mark) and the full-screen
-// map panel the metro opens.
+// the danger overlay, the screen markers with the quest arrow (hidden while the dialog panel shows), and
+// the mini-map with its world objects (map camera, plane, way-point and the hero's full-map mark) and the
+// full-screen map panel the metro opens.
 
 namespace sky {
 class SceneObject;
@@ -21,7 +21,8 @@ inline constexpr const char* MapHighlightTemplate = "MapHighlight";
 // Height of the map's plane and icons, below the city, where nothing of the game reaches.
 inline constexpr float MiniMapDepth = -100.0f;
 
-// Fills the HUD of `ui` (its first-open panel); the map follows `follow` until it is given another target.
+// Fills the HUD of `ui` (its first-open panel), after the dialog panel; the map follows `follow` until it is
+// given another target.
 void BuildHud(Game::UI::UIGame* ui, sky::SceneObject* follow);
 
 // A health bar `height` metres above `owner` showing `entity`'s health while it is damaged.

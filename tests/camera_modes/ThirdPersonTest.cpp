@@ -141,6 +141,8 @@ TEST_F(ThirdPersonTest, AutoAimPullsForItsDurationAndReArmsOnRelease) {
     enemy->transform().SetPosition({10, 0, 10});
     aiming->AutoAimTarget = enemy;
     PastActivation();
+    // Without a crosshair the aiming service starts with auto-aim off; the pull is what is tested here.
+    aiming->UseAutoAim = true;
 
     // The pull lasts 0.2 s of frames; a frame more may be needed for the sum of the steps to reach it.
     input->aim = true;

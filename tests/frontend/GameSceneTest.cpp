@@ -4,6 +4,7 @@
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
 #include "foundation/BaseProfile.h"
+#include "frontend/ChooseWeaponPanel.h"
 #include "frontend/CurrentRelationsView.h"
 #include "frontend/InGameLogManager.h"
 #include "frontend/MiniMap.h"
@@ -54,6 +55,9 @@ TEST_F(GameInterfaceTest, TheHudPlaysInTheGameScene) {
     ASSERT_NE(UIMarkManager::Instance(), nullptr);
     EXPECT_NE(UIMarkManager::Instance()->m_Camera.Get(), nullptr)
         << "markers project through the game camera";
+    EXPECT_NE(UIMarkManager::Instance()->m_DialogWindow.Get(), nullptr)
+        << "markers hide behind the dialog panel";
+    EXPECT_NE(sky::FindObjectOfType<ChooseWeaponPanel>(true), nullptr);
     ASSERT_TRUE(map->Target);
     EXPECT_EQ(map->transform().position().x, map->Target->transform().position().x);
     TrafficManager* traffic = TrafficManager::Find();

@@ -145,21 +145,24 @@ TEST_F(HudTest, WantedStarsLightUpWithThePoliceStanding) {
 }
 
 TEST_F(HudTest, TheWeaponChoicePausesUnlessTheHeroDrives) {
-    auto* panel = hud->FindDeep("ChooseWeaponPanel")->GetComponent<ChooseWeaponPanel>();
+    SceneObject* panelObject = content::Panel("ChooseWeaponPanel", canvasObject, false);
+    panelObject->AddComponent<ChooseWeaponPanel>();
+    auto* open = content::BoundButton("WeaponButton", canvasObject, "WEAPON", panelObject, "OpenPanel");
+    auto* close = content::BoundButton("CloseButton", panelObject, "CLOSE", panelObject, "ClosePanel");
     int pauses = 0;
     ui->OnPausePanelOpen.Add([&] { ++pauses; });
     interactions->inVehicle = true;
-    hud->FindDeep("WeaponButton")->GetComponent<sky::Button>()->Press();
-    EXPECT_FALSE(panel->sceneObject()->activeSelf());
+    open->Press();
+    EXPECT_FALSE(panelObject->activeSelf());
     EXPECT_FALSE(GameplayUtils::OnPause());
 
     interactions->inVehicle = false;
-    hud->FindDeep("WeaponButton")->GetComponent<sky::Button>()->Press();
-    EXPECT_TRUE(panel->sceneObject()->activeSelf());
+    open->Press();
+    EXPECT_TRUE(panelObject->activeSelf());
     EXPECT_TRUE(GameplayUtils::OnPause());
-    EXPECT_EQ(pauses, 1);
-    panel->sceneObject()->FindChild("CloseButton")->GetComponent<sky::Button>()->Press();
-    EXPECT_FALSE(panel->sceneObject()->activeSelf());
+    EXPECT_EQ(pauses, 1) << "paused through the interface root";
+    close->Press();
+    EXPECT_FALSE(panelObject->activeSelf());
     EXPECT_FALSE(GameplayUtils::OnPause());
 }
 

@@ -10,12 +10,17 @@
 #include "frontend/MarkButton.h"
 #include "frontend/MarkForMiniMap.h"
 #include "frontend/MiniMap.h"
+#include "frontend/MiniMapAuthoring.h"
 #include "frontend/MiniMapInput.h"
 #include "frontend/UIGame.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/ImageFile.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
+
+#include <filesystem>
+#include <regex>
 
 using sky::SceneObject;
 using sky::Vector3;
@@ -293,6 +298,38 @@ TEST_F(MiniMapTest, TheMapTouchPadTurnsTapsIntoOffsetsAndDragsPlaceNothing) {
     Frames(3);
     EXPECT_TRUE(map->UserMark->activeSelf()) << "without traffic the tap point itself is used";
     EXPECT_EQ(mark->clicks, 1);
+}
+
+TEST_F(MiniMapTest, TheSnapshotToolPhotographsTheWorldRectangleIntoTheMapPicture) {
+    const auto dir = std::filesystem::path(SKYLINE_TEST_TMP) / "frontend-map-snapshot";
+    std::filesystem::remove_all(dir);
+    sky::Device::Override("data-path", dir.string());
+    auto* tool = map->WorldSpace->sceneObject()->GetComponent<SnapShotForMiniMap>();
+    ASSERT_NE(tool, nullptr);
+    tool->Width = 64;
+    tool->Height = 32;
+    const std::filesystem::path path = tool->CreateNewMinimapSnapshot();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string name = path.stem().string();
+    EXPECT_TRUE(
+        std::regex_match(name, std::regex(R"(MapSnapshot_.*_64x32_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})")))
+        << name;
+    EXPECT_EQ(map->MapTexture, name) << "the picture becomes the map's";
+    auto image = sky::ImageFile::ReadPng(path.string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 64);
+    EXPECT_EQ(image->height(), 32);
+    std::filesystem::remove_all(dir);
+
+    sky::Destroy(map->WorldSpace->sceneObject());
+    Frames();
+    try {
+        tool = SceneObject::Create("Tool")->AddComponent<SnapShotForMiniMap>();
+        tool->CreateNewMinimapSnapshot();
+        ADD_FAILURE() << "a scene without a world rectangle has nothing to photograph";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Not find world space!");
+    }
 }
 
 // A small road network: the way-point snaps to the nearest road or sidewalk point.

@@ -1,0 +1,385 @@
+#include "content/items/ItemCatalogue.h"
+
+#include "content/combat/Weapons.h"
+#include "content/scenes/SceneKit.h"
+#include "items/GameItem.h"
+#include "items/GameItemAbility.h"
+#include "items/GameItemPowerUp.h"
+#include "items/ItemsManager.h"
+#include "items/SalesManager.h"
+#include "items/ShopManager.h"
+#include "items/StuffManager.h"
+#include "platform/core/Engine.h"
+
+#include <string>
+#include <vector>
+
+using sky::SceneObject;
+
+namespace content {
+
+namespace {
+
+// Shop data in the order the catalogue tables read best: name, price, currency, icon, description.
+struct Ware {
+    const char* name;
+    int price;
+    bool gems;
+    const char* icon;
+    const char* description;
+};
+
+template <class T> T* Item(SceneObject* parent, int id, ItemsTypes type, const Ware& w) {
+    SceneObject* o = SceneObject::Create(w.name, parent);
+    T* item = o->AddComponent<T>();
+    item->ID = id;
+    item->Type = type;
+    item->ShopVariables.Name = w.name;
+    item->ShopVariables.price = w.price;
+    item->ShopVariables.gemPrice = w.gems;
+    item->ShopVariables.ItemIcon = w.icon;
+    item->ShopVariables.Description = w.description;
+    return item;
+}
+
+// A category header of the shop: the object its wares sit under.
+SceneObject* Category(SceneObject* registry, int id, ItemsTypes type, const char* name, const char* icon) {
+    GameItem* header = Item<GameItem>(registry, id, type, {name, 0, false, icon, ""});
+    header->ShopVariables.isDivision = true;
+    return header->sceneObject();
+}
+
+template <class T>
+T* Ability(SceneObject* category, int id, const Ware& w, bool active, PreviewAnimType pose) {
+    T* item = Item<T>(category, id, ItemsTypes::Ability, w);
+    item->IsActive = active;
+    item->PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
+    item->PreviewVariables.DummyPosition = PreviewDummyPositions::Wardrobe;
+    item->PreviewVariables.PreviewAnimation = pose;
+    return item;
+}
+
+// Wares that are a template (vehicles, hero bodies) are sold only once their template is authored.
+bool Authored(const char* templateName) {
+    return sky::Engine::Get().FindTemplate(templateName) != nullptr;
+}
+
+// The button of a power on the on-foot controls.
+SceneObject* ControlButton(SceneObject* gameCanvas, const char* name) {
+    SceneObject* panel = gameCanvas ? gameCanvas->FindDeep("OnFootControls") : nullptr;
+    return panel ? panel->FindChild(name) : nullptr;
+}
+
+void Weapons(SceneObject* registry) {
+    using A = PreviewAnimType;
+    SceneObject* c = Category(registry, ItemIds::Weapons, ItemsTypes::Weapon, "Weapons", "Icons/Weapons");
+    struct Entry {
+        int id;
+        Ware ware;
+        const char* weapon;
+        PreviewAnimType pose;
+    };
+    const Entry entries[] = {
+        {ItemIds::Glock,
+         {"Glock", 500, false, "Icons/Glock", "A light pistol."},
+         WeaponTemplates::Glock,
+         A::Pistol},
+        {ItemIds::Ak74,
+         {"Ak74", 2500, false, "Icons/Ak74", "An assault rifle."},
+         WeaponTemplates::Ak74,
+         A::Rifle},
+        {ItemIds::Shotgun,
+         {"Shotgun", 1800, false, "Icons/Shotgun", "Devastating up close."},
+         WeaponTemplates::Shotgun,
+         A::Shotgun},
+        {ItemIds::Minigun,
+         {"Minigun", 9000, false, "Icons/Minigun", "Spins up, then never stops."},
+         WeaponTemplates::Minigun,
+         A::Minigun},
+        {ItemIds::Blaster,
+         {"Blaster", 6000, false, "Icons/Blaster", "Fires energy drawn from your stamina."},
+         WeaponTemplates::Blaster,
+         A::Rifle},
+    };
+    for (const Entry& e : entries) {
+        auto* w = Item<GameItemWeapon>(c, e.id, ItemsTypes::Weapon, e.ware);
+        w->Weapon = e.weapon;
+        w->PreviewVariables.PreviewModel = e.weapon;
+        w->PreviewVariables.PreviewAnimation = e.pose;
+    }
+}
+
+void Ammunition(SceneObject* registry) {
+    SceneObject* c = Category(registry, ItemIds::Ammunition, ItemsTypes::PatronContainer, "Ammunition",
+                              "Icons/Ammunition");
+    struct Entry {
+        int id;
+        Ware ware;
+        AmmoTypes kind;
+        int perStack;
+    };
+    const Entry entries[] = {
+        {ItemIds::Ammo9mm,
+         {"9mm rounds", 100, false, "Icons/Ammo9mm", "Rounds for the pistol."},
+         AmmoTypes::mm9,
+         34},
+        {ItemIds::Ammo762,
+         {"7.62 rounds", 200, false, "Icons/Ammo762", "Rounds for the rifle."},
+         AmmoTypes::mm762,
+         60},
+        {ItemIds::Ammo12,
+         {"12 gauge shells", 150, false, "Icons/Ammo12", "Shells for the shotgun."},
+         AmmoTypes::cal12,
+         12},
+        {ItemIds::Ammo556,
+         {"5.56 belt", 400, false, "Icons/Ammo556", "A belt for the minigun."},
+         AmmoTypes::NATO556mm,
+         150},
+    };
+    for (const Entry& e : entries) {
+        auto* a = Item<GameItemAmmo>(c, e.id, ItemsTypes::PatronContainer, e.ware);
+        a->AmmoType = e.kind;
+        // One purchase is one stack of cartridges, as often as the player likes.
+        a->ShopVariables.PerStackAmount = e.perStack;
+        a->ShopVariables.MaxAmount = 0;
+        a->PreviewVariables.DummyPosition = PreviewDummyPositions::None;
+        a->PreviewVariables.CameraPosition = PreviewCameraPositions::Сounter;
+        a->PreviewVariables.ItemPosition = PreviewItemPositions::Сounter;
+        a->PreviewVariables.PreviewAnimation = PreviewAnimType::None;
+    }
+}
+
+void Abilities(SceneObject* registry, SceneObject* gameCanvas) {
+    using A = PreviewAnimType;
+    SceneObject* c =
+        Category(registry, ItemIds::Superpowers, ItemsTypes::Ability, "Superpowers", "Icons/Superpowers");
+    auto* fly = Ability<GameItemFly>(
+        c, ItemIds::SuperFly,
+        {"Super Flight", 5000, false, "Icons/SuperFlight", "Take off and fly over the city."}, true,
+        A::IronFly);
+    fly->FlyButton = ControlButton(gameCanvas, "Fly");
+    Ability<GameItemFly>(
+        c, ItemIds::BlastShield,
+        {"Blast Shield", 40, true, "Icons/BlastShield", "Explosions can't knock you out of the sky."}, false,
+        A::IronFly)
+        ->ExplosionInvulnerInFly = true;
+    Ability<GameItemFly>(
+        c, ItemIds::ImpactShield,
+        {"Impact Shield", 40, true, "Icons/ImpactShield", "Crashing into things in flight won't stop you."},
+        false, A::IronFly)
+        ->CollisionInvulnerInFly = true;
+    auto* rope = Ability<GameItemRope>(
+        c, ItemIds::Rope,
+        {"Rope", 2000, false, "Icons/Rope", "Shoot a rope to pull yourself to walls, or drag things."}, true,
+        A::ShootRope);
+    rope->ShotRopeButton = ControlButton(gameCanvas, "ShootRope");
+    Ability<GameItemRope>(c, ItemIds::SkyRope,
+                          {"Sky Rope", 3000, false, "Icons/SkyRope", "Use the rope while flying."}, false,
+                          A::ShootRope)
+        ->UseInFly = true;
+    auto* kick = Ability<GameItemSuperKick>(
+        c, ItemIds::SuperKick,
+        {"Super Kick", 4000, false, "Icons/SuperKick", "One kick sends anyone flying."}, true, A::SuperKick);
+    kick->KickButton = ControlButton(gameCanvas, "SuperKick");
+    Ability<GameItemSuperLanding>(
+        c, ItemIds::HeroLanding,
+        {"Hero Landing", 2500, false, "Icons/HeroLanding", "Land from any height on your feet."}, false,
+        A::SuperLanding);
+    Ability<GameItemSuperLanding>(
+        c, ItemIds::LandingBlast,
+        {"Landing Blast", 60, true, "Icons/LandingBlast", "Hero landings shake the ground around you."},
+        false, A::SuperLanding)
+        ->SuperLandingExplosion = true;
+    Ability<GameItemWallClimb>(
+        c, ItemIds::WallClimb,
+        {"Wall Climb", 1500, false, "Icons/WallClimb", "Run up the walls of buildings."}, false,
+        A::ClimbWalls);
+}
+
+void PowerUps(SceneObject* registry) {
+    if (!Authored(ItemTemplates::RobotHero)) return;
+    SceneObject* c =
+        Category(registry, ItemIds::PowerUps, ItemsTypes::PowerUp, "Power-ups", "Icons/PowerUps");
+    auto* robot = Item<GameItemPlayerChanger>(
+        c, ItemIds::RobotSuit, ItemsTypes::PowerUp,
+        {"Robot Suit", 80, true, "Icons/RobotSuit", "Become a robot that turns into a car, for a while."});
+    robot->NewPlayerPrefab = ItemTemplates::RobotHero;
+    robot->Duration = 120;
+    robot->Cooldawn = 900;
+    robot->ShopVariables.MaxAmount = 0;
+    robot->PreviewVariables.CameraPosition = PreviewCameraPositions::GarageRobot;
+    robot->PreviewVariables.DummyPosition = PreviewDummyPositions::None;
+    robot->PreviewVariables.PreviewModel = ItemTemplates::RobotHero;
+}
+
+GameItemBonus* Bonus(SceneObject* c, int id, ItemsTypes type, const Ware& w, BonusTypes bonus, int value) {
+    auto* item = Item<GameItemBonus>(c, id, type, w);
+    item->BonusType = bonus;
+    item->BonusValue = value;
+    item->ShopVariables.InstantEquip = true;
+    item->PreviewVariables.DummyPosition = PreviewDummyPositions::None;
+    item->PreviewVariables.CameraPosition = PreviewCameraPositions::Сounter;
+    item->PreviewVariables.ItemPosition = PreviewItemPositions::Сounter;
+    return item;
+}
+
+void Bonuses(SceneObject* registry) {
+    SceneObject* c = Category(registry, ItemIds::Bonuses, ItemsTypes::Bonus, "Bonuses", "Icons/Bonuses");
+    // The hero's universal weapon slot: bought from the weapon dialog's locked slot, never listed.
+    Bonus(c, ItemIds::UniversalSlot, ItemsTypes::Bonus,
+          {"Weapon slot", 50, true, "Icons/WeaponSlot", "One more weapon to carry."}, BonusTypes::WeaponSlot,
+          1)
+        ->ShopVariables.HideInShop = true;
+    // VIP levels, each bought once; a level is only offered while the player is below it.
+    const Ware vip[] = {
+        {"VIP 1", 50, true, "Icons/Vip1", "More money and experience from everything."},
+        {"VIP 2", 120, true, "Icons/Vip2", "Even more money and experience."},
+        {"VIP 3", 250, true, "Icons/Vip3", "A bigger share of money and experience."},
+        {"VIP 4", 500, true, "Icons/Vip4", "A much bigger share of money and experience."},
+        {"VIP 5", 1000, true, "Icons/Vip5", "The biggest share of money and experience."},
+    };
+    for (int level = 1; level <= 5; ++level)
+        Bonus(c, ItemIds::Vip1 - 1 + level, ItemsTypes::Bonus, vip[level - 1], BonusTypes::VIP, level)
+            ->PreviewVariables.PreviewAnimation = PreviewAnimType::ShowMeThatShit;
+    // Cash and experience, as often as the player likes.
+    for (GameItemBonus* repeatable : {
+             Bonus(c, ItemIds::CashPile, ItemsTypes::Money,
+                   {"Pile of Cash", 10, true, "Icons/CashPile", "10 000 in cash."}, BonusTypes::Money, 10000),
+             Bonus(c, ItemIds::CashCase, ItemsTypes::Money,
+                   {"Case of Cash", 40, true, "Icons/CashCase", "50 000 in cash."}, BonusTypes::Money, 50000),
+             Bonus(c, ItemIds::ExpBoost, ItemsTypes::Bonus,
+                   {"Experience Boost", 15, true, "Icons/ExpBoost", "1000 experience at once."},
+                   BonusTypes::EXP, 1000),
+         })
+        repeatable->ShopVariables.MaxAmount = 0;
+}
+
+void Packs(SceneObject* registry) {
+    auto item = [registry](int id) -> GameItem* {
+        for (GameItem* i : registry->GetComponentsInChildren<GameItem>(true))
+            if (i->ID == id) return i;
+        return nullptr;
+    };
+    SceneObject* c = Category(registry, ItemIds::Packs, ItemsTypes::Pack, "Packs", "Icons/Packs");
+    auto* starter = Item<GameItemPack>(
+        c, ItemIds::StarterPack, ItemsTypes::Pack,
+        {"Starter Pack", 60, true, "Icons/StarterPack", "The rope and a pile of cash to begin with."});
+    starter->PackedItems = {item(ItemIds::Rope), item(ItemIds::CashPile)};
+    auto* hero = Item<GameItemPack>(
+        c, ItemIds::HeroPack, ItemsTypes::Pack,
+        {"Hero Pack", 150, true, "Icons/HeroPack", "Flight, wall climbing and hero landings together."});
+    hero->PackedItems = {item(ItemIds::SuperFly), item(ItemIds::WallClimb), item(ItemIds::HeroLanding)};
+    for (GameItemPack* pack : {starter, hero}) {
+        pack->ShopVariables.InstantEquip = true;
+        pack->PreviewVariables.DummyPosition = PreviewDummyPositions::None;
+        pack->PreviewVariables.CameraPosition = PreviewCameraPositions::Сounter;
+        pack->PreviewVariables.ItemPosition = PreviewItemPositions::Сounter;
+    }
+}
+
+void Vehicles(SceneObject* registry) {
+    SceneObject* c = nullptr;
+    struct Entry {
+        int id;
+        Ware ware;
+        const char* prefab;
+        int level;
+    };
+    const Entry entries[] = {
+        {ItemIds::Garage + 1,
+         {"Bicycle", 500, false, "Icons/Bicycle", "Quiet, cheap and good on the sidewalk."},
+         ItemTemplates::Bicycle,
+         1},
+        {ItemIds::Garage + 2,
+         {"Motorcycle", 6000, false, "Icons/Motorcycle", "Fast through the traffic."},
+         ItemTemplates::Motorcycle,
+         2},
+        {ItemIds::Garage + 3,
+         {"Sports Car", 15000, false, "Icons/SportCar", "The fastest thing on four wheels."},
+         ItemTemplates::SportCar,
+         3},
+        {ItemIds::Garage + 4,
+         {"Helicopter", 150, true, "Icons/Helicopter", "Armed, and above the traffic."},
+         ItemTemplates::Helicopter,
+         5},
+        {ItemIds::Garage + 5,
+         {"Tank", 250, true, "Icons/Tank", "Nothing stands in its way."},
+         ItemTemplates::Tank,
+         8},
+        {ItemIds::Garage + 6,
+         {"Mech Walker", 300, true, "Icons/Mech", "A walking gun platform."},
+         ItemTemplates::Mech,
+         10},
+    };
+    for (const Entry& e : entries) {
+        if (!Authored(e.prefab)) continue;
+        if (!c) c = Category(registry, ItemIds::Garage, ItemsTypes::Vehicle, "Garage", "Icons/Garage");
+        auto* v = Item<GameItemVehicle>(c, e.id, ItemsTypes::Vehicle, e.ware);
+        v->VehiclePrefab = e.prefab;
+        v->ShopVariables.playerLvl = e.level;
+        v->PreviewVariables.PreviewModel = e.prefab;
+        v->PreviewVariables.CameraPosition = PreviewCameraPositions::Garage;
+        v->PreviewVariables.DummyPosition = PreviewDummyPositions::None;
+        v->PreviewVariables.ItemPosition = PreviewItemPositions::Garage;
+        v->PreviewVariables.PreviewAnimation = PreviewAnimType::None;
+    }
+}
+
+void Properties(SceneObject* registry) {
+    SceneObject* c =
+        Category(registry, ItemIds::Properties, ItemsTypes::Property, "Properties", "Icons/Properties");
+    struct Entry {
+        int id;
+        Ware ware;
+        const char* period;
+        int income;
+    };
+    const Entry entries[] = {
+        {ItemIds::Diner,
+         {"Corner Diner", 20000, false, "Icons/Diner", "Pays 500 every hour."},
+         "01:00:00",
+         500},
+        {ItemIds::Workshop,
+         {"Car Workshop", 60000, false, "Icons/Workshop", "Pays 2000 every two hours."},
+         "02:00:00",
+         2000},
+        {ItemIds::OfficeTower,
+         {"Office Tower", 400, true, "Icons/OfficeTower", "Pays 20 gems every day."},
+         "1.00:00:00",
+         20},
+    };
+    for (const Entry& e : entries) {
+        auto* p = Item<GameItemProperty>(c, e.id, ItemsTypes::Property, e.ware);
+        p->Period = e.period;
+        p->Income = e.income;
+        p->PreviewVariables.DummyPosition = PreviewDummyPositions::None;
+        p->PreviewVariables.PreviewAnimation = PreviewAnimType::None;
+    }
+}
+
+} // namespace
+
+SceneObject* BuildShop(SceneObject* gameCanvas) {
+    SceneObject* root = InactiveRoot("Shop");
+    SceneObject* registry = SceneObject::Create("ItemsManager", root);
+    registry->AddComponent<ItemsManager>();
+    Weapons(registry);
+    Ammunition(registry);
+    Bonuses(registry);
+    Abilities(registry, gameCanvas);
+    PowerUps(registry);
+    Packs(registry);
+    Vehicles(registry);
+    Properties(registry);
+
+    auto* sales = SceneObject::Create("SalesManager", root)->AddComponent<SalesManager>();
+    sales->SalesText = {"-10%", "-20%", "-30%"};
+    SceneObject::Create("StuffManager", root)->AddComponent<StuffManager>();
+    // Last: it wakes the registry, reads the owned amounts and draws the day's sales.
+    auto* shop = SceneObject::Create("ShopManager", root)->AddComponent<ShopManager>();
+    shop->ShopIcons.LockedSlotSprite = "LockedSlot";
+    root->SetActive(true);
+    return root;
+}
+
+} // namespace content

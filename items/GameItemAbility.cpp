@@ -1,0 +1,80 @@
+#include "items/GameItemAbility.h"
+
+#include "character/AnimationController.h"
+#include "character/Player.h"
+#include "character/PlayerManager.h"
+#include "platform/core/SceneObject.h"
+
+namespace {
+
+Player* Hero() {
+    PlayerManager* players = PlayerManager::Find();
+    return players ? dynamic_cast<Player*>(players->Player()) : nullptr;
+}
+
+AnimationController* HeroMotor() {
+    Player* hero = Hero();
+    return hero ? hero->GetComponent<AnimationController>() : nullptr;
+}
+
+void ShowButton(const sky::Ref<sky::SceneObject>& button, bool shown) {
+    if (sky::SceneObject* o = button.Get()) o->SetActive(shown);
+}
+
+} // namespace
+
+void GameItemFly::Switch(bool on) {
+    AnimationController* motor = HeroMotor();
+    if (ExplosionInvulnerInFly) {
+        if (motor) motor->RDExpInvulOnFly = on;
+    } else if (CollisionInvulnerInFly) {
+        if (motor) motor->RDCollInvulOnFly = on;
+    } else {
+        if (motor) motor->UseSuperFly = on;
+        ShowButton(FlyButton, on);
+    }
+}
+
+void GameItemFly::Enable() {
+    Switch(true);
+}
+
+void GameItemFly::Disable() {
+    Switch(false);
+    // A hero caught mid-flight lands in his on-foot state.
+    if (AnimationController* motor = HeroMotor()) motor->Reset();
+    if (Player* hero = Hero()) hero->defMoveState = Player::MoveState::Default;
+}
+
+void GameItemRope::Switch(bool on) {
+    AnimationController* motor = HeroMotor();
+    if (UseInFly) {
+        if (motor) motor->UseRopeWhileFlying = on;
+    } else {
+        if (motor) motor->useRope = on;
+        ShowButton(ShotRopeButton, on);
+    }
+}
+
+void GameItemSuperKick::Switch(bool on) {
+    ShowButton(KickButton, on);
+}
+
+void GameItemSuperLanding::Switch(bool on) {
+    if (SuperLandingExplosion) {
+        if (Player* hero = Hero()) hero->UseSuperLandingExplosion = on;
+    } else if (AnimationController* motor = HeroMotor()) {
+        motor->useSuperheroLandings = on;
+    }
+}
+
+void GameItemWallClimb::Enable() {
+    if (AnimationController* motor = HeroMotor()) motor->EnableClimbWalls = true;
+}
+
+void GameItemWallClimb::Disable() {
+    if (AnimationController* motor = HeroMotor()) {
+        motor->EnableClimbWalls = false;
+        motor->Reset();
+    }
+}

@@ -1,0 +1,5 @@
+#include "vehicles/VehicleStatus.h"
+
+void VehicleStatus::Repair(float amount) {
+    Health->Change(amount);
+}
