@@ -4,6 +4,7 @@
 #include "character/Player.h"
 #include "character/StatsManager.h"
 #include "character/SurfaceSensor.h"
+#include "combat/MeleeWeapon.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -102,7 +103,8 @@ void AnimationController::UpdatePlayerStats() {
     if (!isPlayer) return;
     StatsManager* stats = StatsManager::Instance();
     if (!stats) return;
-    meleeWeaponAttackSpeedMultipler = stats->GetPlayerStat(StatsList::MeleeWeaponAttackSpeed);
+    meleeWeaponAttackSpeedMultipler =
+        MeleeWeapon::EffectiveAttackSpeed(stats->GetPlayerStat(StatsList::MeleeWeaponAttackSpeed));
     const float flyMult = stats->GetPlayerStat(StatsList::SuperFlySpeedMult);
     SuperFlySpeed = SuperFlyDefaultSpeed * flyMult;
     SuperFlyStrafeSpeed = SuperFlySpeed * half;

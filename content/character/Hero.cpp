@@ -3,9 +3,11 @@
 #include "character/AnimationController.h"
 #include "character/CharacterWaterSensor.h"
 #include "character/Player.h"
+#include "character/SuperKick.h"
 #include "character/SurfaceSensor.h"
 #include "city/RagdollStatus.h"
 #include "city/RagdollWakeUper.h"
+#include "combat/MeleeHitAssistant.h"
 #include "combat/ShootingAssistant.h"
 #include "content/Content.h"
 #include "content/combat/Weapons.h"
@@ -57,7 +59,8 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     climbMedium->AddEvent(0.05f, "ClimbStart").AddEvent(1.05f, "ClimbEnd");
     auto climbHigh = Clip("ClimbHigh", 1.5f, false);
     climbHigh->AddEvent(0.05f, "ClimbStart").AddEvent(1.45f, "ClimbEnd");
-    auto melee = Clip("Punch", 0.6f, true);
+    // One swing per entry of the melee state; the attack-speed stat plays it faster.
+    auto melee = Clip("Punch", 0.6f, false);
     auto smash = Clip("GroundSmash", 1.2f, false);
     smash->AddEvent(0.5f, "Smash");
     auto getIn = Clip("GetIn", 1.4f, false);
@@ -103,7 +106,7 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     b.State("ClimbLow", climbLow);
     b.State("ClimbMedium", climbMedium);
     b.State("ClimbHigh", climbHigh);
-    b.State("Melee", melee);
+    b.State("Melee", melee).SpeedParameter("MeleeWeaponAttackSpeed").Script<MeleeHitAssistant>();
     b.State("Smash", smash);
     b.State("GetIn", getIn);
     b.State("InVehicle", seated);
@@ -142,9 +145,10 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     for (const char* state :
          {"ClimbLow", "ClimbMedium", "ClimbHigh", "Smash", "RopeDrag", "Fail", "SuperKick"})
         b.Transition(state, "Grounded").ExitTime(1.0f).Duration(blend);
+    // A swing starts once the weapon has chosen one (not while it cools down) and always plays to its end.
     for (const char* state : {"Grounded", "Strafe"})
-        b.Transition(state, "Melee").If("DoMelee").Duration(blend);
-    b.Transition("Melee", "Grounded").IfNot("DoMelee").Duration(blend);
+        b.Transition(state, "Melee").If("DoMelee").Greater("Melee", -1).Duration(blend);
+    b.Transition("Melee", "Grounded").ExitTime(1.0f).Duration(blend);
     b.Transition("Grounded", "Smash").If("DoSmash").Duration(blend);
     b.Transition("GetIn", "InVehicle").ExitTime(1.0f);
     b.Transition("GetOut", "Grounded").ExitTime(1.0f).Duration(blend);
@@ -322,6 +326,26 @@ std::vector<std::shared_ptr<sky::AudioClip>> Clips(const char* stem, int count, 
     return clips;
 }
 
+// The kick volume stands in front of the hero, clear of the ground under his feet. The kick stays off until
+// its ability is equipped.
+void AddSuperKick(SceneObject& hero) {
+    SceneObject* o = SceneObject::Create("SuperKick", &hero);
+    o->SetLayer(hero.layer());
+    o->transform().SetLocalPosition({0, 1.0f, 1.0f});
+    auto* volume = o->AddComponent<sky::BoxCollider>();
+    volume->SetSize({1.0f, 1.4f, 1.2f});
+    volume->SetTrigger(true);
+    auto* kick = o->AddComponent<SuperKick>();
+    // One kick gives any body about 14 m/s ahead and 5 m/s up at factor 1.
+    kick->multipliers.none = 1.0f;
+    kick->multipliers.car = 0.7f;
+    kick->multipliers.motorcycle = 0.8f;
+    kick->multipliers.human = 0.8f;
+    kick->multipliers.ragdoll = 1.0f;
+    kick->multipliers.PDO = 1.0f;
+    kick->SetEnabled(false);
+}
+
 void BuildHero(SceneObject& o) {
     const int ground = sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject",
                                                "ComplexStaticObject", "BigDynamic");
@@ -374,6 +398,7 @@ void BuildHero(SceneObject& o) {
     hero->CharacterSensor = sensor;
 
     ArmHero(o);
+    AddSuperKick(o);
 }
 
 } // namespace

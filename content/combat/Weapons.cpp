@@ -3,6 +3,7 @@
 #include "character/ShootinIKHandler.h"
 #include "character/TargetManager.h"
 #include "combat/AmmoManager.h"
+#include "combat/MeleeDamageTrigger.h"
 #include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
 #include "combat/RangedWeaponVariants.h"
@@ -21,6 +22,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 
 #include <string>
@@ -84,15 +86,32 @@ void Grip(SceneObject& o, float z) {
     point->LeftHandHintOnWeapon = Child("GripHint", *grip, {-0.2f, -0.2f, -0.1f});
 }
 
+// A punch's trigger volume, off until its swing switches it on.
+MeleeDamageTrigger* PunchVolume(const char* name, SceneObject& fists, const Vector3& local) {
+    SceneObject* o = Child(name, fists, local);
+    auto* sphere = o->AddComponent<sky::SphereCollider>();
+    sphere->SetRadius(0.35f);
+    sphere->SetTrigger(true);
+    sphere->SetEnabled(false);
+    return o->AddComponent<MeleeDamageTrigger>();
+}
+
 void BuildFists(SceneObject& o) {
+    // The fists ride in the right hand at the end of the outstretched arm; both punches land in front of
+    // the chest, a little to either side.
+    constexpr float punchLength = 0.6f;
+    MeleeDamageTrigger* left = PunchVolume("PunchLeft", o, {-0.88f, -0.12f, 0.6f});
+    MeleeDamageTrigger* right = PunchVolume("PunchRight", o, {-0.58f, -0.12f, 0.6f});
     auto* w = o.AddComponent<MeleeWeapon>();
+    w->MeleeAnimations = {{MeleeAttackState::PunchLeft1, left, punchLength},
+                          {MeleeAttackState::PunchRight1, right, punchLength}};
     w->Name = "Fists";
     w->Archetype = WeaponArchetype::Melee;
     w->Type = WeaponTypes::None;
     w->WeaponNameInList = WeaponNameList::Fists;
     w->WeaponDamageType = DamageType::MeleeHit;
     w->Damage = 10.0f;
-    w->AttackDelay = 0.5f;
+    w->AttackDelay = punchLength;
     w->AttackDistance = 1.0f;
     w->MeleeType = MeleeWeaponType::Hand;
     w->image = "Weapon_Fists";
