@@ -76,7 +76,8 @@ void UpgradeManager::BuildTabs() {
         button->SetIcon(m_StatGroups[i]->m_Icon);
         int index = static_cast<int>(i);
         if (button->m_Button) button->m_Button->onClick.AddListener(this, [this, index] { SetGroup(index); });
-        if (m_TabController) m_TabController->AddTabObserver(button->m_Background.Get(), o, true);
+        // The screen selects its tabs by index (`m_CurrentTab`), so a tab observes nothing.
+        if (m_TabController) m_TabController->AddTabObserver(button->m_Background.Get(), o, nullptr);
     }
 }
 

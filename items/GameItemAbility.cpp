@@ -3,6 +3,7 @@
 #include "character/AnimationController.h"
 #include "character/Player.h"
 #include "character/PlayerManager.h"
+#include "character/SuperKick.h"
 #include "platform/core/SceneObject.h"
 
 namespace {
@@ -57,6 +58,8 @@ void GameItemRope::Switch(bool on) {
 }
 
 void GameItemSuperKick::Switch(bool on) {
+    if (Player* hero = Hero())
+        if (auto* kick = hero->GetComponentInChildren<SuperKick>(true)) kick->SetEnabled(on);
     ShowButton(KickButton, on);
 }
 

@@ -35,6 +35,7 @@
 #include "frontend/HelpfullAdsManager.h"
 #include "frontend/InGameLogManager.h"
 #include "frontend/MiniMap.h"
+#include "frontend/UIDescriptor.h"
 #include "frontend/UIGame.h"
 #include "frontend/UIMarkManager.h"
 #include "frontend/UniversalYesNoPanel.h"
@@ -199,6 +200,7 @@ std::vector<ManagerPresence> GameManagers() {
         {"UIMarkManager", [] { return UIMarkManager::Instance(); }},
         {"MiniMap", [] { return MiniMap::Instance(); }},
         {"DangerIndicator", [] { return DangerIndicator::Instance(); }},
+        {"UIDescriptor", [] { return UIDescriptor::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},
         {"AmmoManager", [] { return AmmoManager::Instance(); }},

@@ -14,6 +14,7 @@
 #include "content/sound/SoundContent.h"
 #include "content/ui/GameInterface.h"
 #include "content/ui/Hud.h"
+#include "content/ui/Widgets.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
 #include "frontend/MenuPanelManager.h"
@@ -28,8 +29,9 @@ CONTENT_REGISTER {
         // The stored graphics quality is applied as the game opens, behind the waiting panel.
         sky::SceneObject::Create("QualityManager", root)->AddComponent<QualityManager>();
         auto* waiting = sky::SceneObject::Create("WaitingPanelController", canvas);
-        waiting->AddComponent<WaitingPanelController>()->PanelWaiting =
-            content::Panel("PanelWaiting", waiting, false);
+        auto* waitingPanel = content::Panel("PanelWaiting", waiting, false);
+        waiting->AddComponent<WaitingPanelController>()->PanelWaiting = waitingPanel;
+        content::AddSpinner(waitingPanel);
         content::AddGameSound(root);
         content::AddGameServices(root);
         content::AddAdsPrefab();

@@ -2,10 +2,12 @@
 
 #include "content/Content.h"
 #include "content/scenes/SceneKit.h"
+#include "content/ui/Widgets.h"
 #include "frontend/BackButton.h"
 #include "frontend/InGameLogManager.h"
 #include "frontend/MenuPanelManager.h"
 #include "frontend/UIGame.h"
+#include "frontend/UIPanelHide.h"
 #include "frontend/UniversalYesNoPanel.h"
 #include "frontend/WinnerStarsController.h"
 #include "platform/audio/AudioClip.h"
@@ -132,8 +134,12 @@ Game::UI::UIGame* BuildGameInterface(sky::SceneObject* canvas) {
     AddSound(loose, "UI_Loose", 2.0f);
     BoundButton("MenuButton", loose, "MENU", rootObject, "ExitInMenu");
 
-    BuildMessageLog(rootObject, hud);
-    BuildConfirmationDialog(canvas);
+    InGameLogManager* log = BuildMessageLog(rootObject, hud);
+    Game::UI::UniversalYesNoPanel* dialog = BuildConfirmationDialog(canvas);
+    // The log steps aside while the dialog asks something.
+    log->InGameLogPanel->AddComponent<UIPanelHide>()->m_ObservObjects = {dialog->Content};
+    BuildTutorialOverlay(canvas);
+    BuildTooltip(canvas);
     return ui;
 }
 

@@ -23,7 +23,7 @@ Game::UI::UniversalYesNoPanel* BuildConfirmationDialog(sky::SceneObject* canvas)
 InGameLogManager* BuildMessageLog(sky::SceneObject* parent, sky::SceneObject* linesParent = nullptr);
 
 // The game scene's interface under `canvas`: the root with the HUD (pause button, message log), the pause,
-// win and lose panels, and the confirmation dialog above them.
+// win and lose panels, and above them the confirmation dialog, the tutorial overlay and the tooltip.
 Game::UI::UIGame* BuildGameInterface(sky::SceneObject* canvas);
 
 } // namespace content

@@ -32,6 +32,13 @@ std::string MaterialProperties::GetTexture(const std::string& name) const {
     return Lookup(m_textures, name, std::string());
 }
 
+void MaterialProperties::SetFloat(int id, float v) {
+    SetFloat(Shader::PropertyName(id), v);
+}
+float MaterialProperties::GetFloat(int id) const {
+    return GetFloat(Shader::PropertyName(id));
+}
+
 bool MaterialProperties::HasProperty(const std::string& name) const {
     return m_floats.count(name) || m_colors.count(name) || m_vectors.count(name) ||
            m_textureOffsets.count(name) || m_textureScales.count(name) || m_textures.count(name);

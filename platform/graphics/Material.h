@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace sky {
@@ -19,6 +20,9 @@ class MaterialProperties {
 public:
     void SetFloat(const std::string& name, float v) { m_floats[name] = v; }
     float GetFloat(const std::string& name) const;
+    // By a property identifier of Shader::PropertyToID.
+    void SetFloat(int id, float v);
+    float GetFloat(int id) const;
     void SetInt(const std::string& name, int v) { SetFloat(name, static_cast<float>(v)); }
     int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
     void SetColor(const std::string& name, const Color& c) { m_colors[name] = c; }
@@ -72,6 +76,14 @@ public:
     void SetMainTextureScale(const Vector2& v) { SetTextureScale("_MainTex", v); }
     // Copies every property of `other` (not the shader).
     void CopyPropertiesFrom(const Material& other) { MaterialProperties::operator=(other); }
+
+    // Shader keywords: named variants switched on per material.
+    void EnableKeyword(const std::string& keyword) { m_keywords.insert(keyword); }
+    void DisableKeyword(const std::string& keyword) { m_keywords.erase(keyword); }
+    bool IsKeywordEnabled(const std::string& keyword) const { return m_keywords.count(keyword) != 0; }
+
+private:
+    std::set<std::string> m_keywords;
 };
 
 // Per-renderer overrides that leave the shared material untouched.

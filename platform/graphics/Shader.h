@@ -15,10 +15,15 @@ public:
     int lod() const { return m_lod; }
 
     // The registered shader of that name, or null. The plain shaders "Standard", "Diffuse", "VertexLit",
-    // "Unlit/Color" and "Sprites/Default" always exist.
+    // "Unlit/Color", "Sprites/Default" and the interface's "UI/Default" always exist.
     static Shader* Find(const std::string& name);
     // Registers (or returns the already registered) shader of that name; `lod` is its level of detail.
     static Shader* Register(const std::string& name, int lod = 100);
+
+    // A lasting identifier for a property name (the same name always gives the same one), and back; an
+    // unknown identifier names nothing ("").
+    static int PropertyToID(const std::string& name);
+    static const std::string& PropertyName(int id);
 
     // The global maximum shader level of detail of the running engine (-1: no limit).
     static int globalMaximumLOD();

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/graphics/Material.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasSystem.h"
 
@@ -9,6 +10,15 @@ namespace sky {
 
 RectTransform* Graphic::rectTransform() const {
     return GetComponent<RectTransform>();
+}
+
+std::shared_ptr<Material> Graphic::material() const {
+    return m_material ? m_material : defaultMaterial();
+}
+
+const std::shared_ptr<Material>& Graphic::defaultMaterial() {
+    static const std::shared_ptr<Material> material = Material::Create("UI/Default");
+    return material;
 }
 
 Canvas* Graphic::canvas() const {

@@ -7,17 +7,29 @@
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"
 
+#include <memory>
 #include <string>
 
 namespace sky {
 
 class Canvas;
+class Material;
 
 class Graphic : public Component {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
 
+    // The material it draws with: the one given, else the interface's shared default "UI/Default".
+    std::shared_ptr<Material> material() const;
+    // None goes back to the default material.
+    void SetMaterial(std::shared_ptr<Material> m) { m_material = std::move(m); }
+    static const std::shared_ptr<Material>& defaultMaterial();
+
+private:
+    std::shared_ptr<Material> m_material;
+
+public:
     RectTransform* rectTransform() const;
     Canvas* canvas() const;
     // Whether a pointer at this screen point hits this graphic (ignoring what lies above it).

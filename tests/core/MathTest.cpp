@@ -1,5 +1,6 @@
 #include "platform/core/Math.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Gradient.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -101,6 +102,24 @@ TEST(MathTest, WrappedCurvesRepeatTheirSpan) {
         EXPECT_NEAR(loop.Evaluate(c.time), c.loop, 1e-4f) << c.time;
         EXPECT_NEAR(pingPong.Evaluate(c.time), c.pingPong, 1e-4f) << c.time;
     }
+}
+
+TEST(MathTest, GradientsBlendOrHoldTheirKeysAndClampOutside) {
+    Gradient white;
+    EXPECT_EQ(white.Evaluate(0.3f), Color::White());
+    Gradient g;
+    g.SetKeys({{Color::Blue(), 1.0f}, {Color::Red(), 0.0f}, {Color::Green(), 0.5f}},
+              {{1.0f, 0.0f}, {0.0f, 1.0f}});
+    auto near = [](const Color& a, const Color& b) {
+        return std::abs(a.r - b.r) < 1e-5f && std::abs(a.g - b.g) < 1e-5f && std::abs(a.b - b.b) < 1e-5f &&
+               std::abs(a.a - b.a) < 1e-5f;
+    };
+    EXPECT_TRUE(near(g.Evaluate(0.25f), {0.5f, 0.5f, 0.0f, 0.75f}));
+    EXPECT_TRUE(near(g.Evaluate(0.5f), {0.0f, 1.0f, 0.0f, 0.5f}));
+    EXPECT_TRUE(near(g.Evaluate(-1.0f), {1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_TRUE(near(g.Evaluate(2.0f), {0.0f, 0.0f, 1.0f, 0.0f}));
+    g.mode = Gradient::Mode::Fixed;
+    EXPECT_TRUE(near(g.Evaluate(0.25f), {0.0f, 1.0f, 0.0f, 0.0f}));
 }
 
 TEST(MathTest, BoundsRaysPlanesAndRects) {

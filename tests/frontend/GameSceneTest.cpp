@@ -9,10 +9,12 @@
 #include "frontend/InGameLogManager.h"
 #include "frontend/MiniMap.h"
 #include "frontend/MiniMapInput.h"
+#include "frontend/UIDescriptor.h"
 #include "frontend/UIGame.h"
 #include "frontend/UIMarkManager.h"
 #include "frontend/UniversalYesNoPanel.h"
 #include "platform/graphics/Camera.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Selectable.h"
 
 namespace {
@@ -96,6 +98,35 @@ TEST_F(GameInterfaceTest, TheHudPlaysInTheGameScene) {
     FactionsManager::Instance().CommitedACrime();
     EXPECT_EQ(FactionsManager::Instance().WantedStars(), 1);
     EXPECT_EQ(lit(), 1);
+}
+
+// The scene's one tooltip describes a HUD element while the game is paused, and the log steps aside while
+// the confirmation dialog asks something.
+TEST_F(GameInterfaceTest, TheTooltipShowsWhilePausedAndTheLogGivesWayToTheDialog) {
+    engine->LoadScene("Game");
+    Frames(5);
+    UIDescriptor* tooltip = UIDescriptor::Instance();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_FALSE(tooltip->Container->sceneObject()->activeSelf());
+    auto* ui = Game::UI::UIGame::Instance();
+    auto* pauseButton = ui->sceneObject()->FindDeep("PauseButton")->GetComponent<sky::RectTransform>();
+
+    GameplayUtils::PauseGame();
+    tooltip->ShowInfo(pauseButton, "Pause", 3.0f);
+    Frames(2);
+    EXPECT_TRUE(tooltip->Container->sceneObject()->activeInHierarchy());
+    Frames(180);
+    EXPECT_FALSE(tooltip->Container->sceneObject()->activeInHierarchy());
+
+    auto* dialog = Game::UI::UniversalYesNoPanel::Instance();
+    auto* log = InGameLogManager::Instance().InGameLogPanel->GetComponent<sky::CanvasGroup>();
+    ASSERT_NE(log, nullptr);
+    dialog->Content->SetActive(true);
+    Frames(30);
+    EXPECT_EQ(log->alpha(), 0.0f);
+    dialog->Content->SetActive(false);
+    Frames(60);
+    EXPECT_EQ(log->alpha(), 1.0f);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "character/AnimationController.h"
 #include "character/Player.h"
 #include "character/PlayerManager.h"
+#include "character/SuperKick.h"
 #include "content/Content.h"
 #include "content/character/Hero.h"
 #include "items/GameItemAbility.h"
@@ -54,6 +55,7 @@ TEST_F(AbilitiesTest, EachItemSwitchesItsOneCapabilityAndItsButton) {
 
     AnimationController* m = motor;
     Player* h = hero;
+    SuperKick* k = hero->GetComponentInChildren<SuperKick>(true);
     struct Case {
         GameItemAbility* item;
         std::function<bool()> flag; // none: the item's only effect is its button
@@ -65,16 +67,17 @@ TEST_F(AbilitiesTest, EachItemSwitchesItsOneCapabilityAndItsButton) {
         {impact, [m] { return m->RDCollInvulOnFly; }, false},
         {rope, [m] { return m->useRope; }, true},
         {skyRope, [m] { return m->UseRopeWhileFlying; }, false},
-        {kick, {}, true},
+        {kick, [k] { return k->enabled(); }, true},
         {landing, [m] { return m->useSuperheroLandings; }, false},
         {blastLanding, [h] { return h->UseSuperLandingExplosion; }, false},
         {climb, [m] { return m->EnableClimbWalls; }, false},
     };
     // Every flag the items touch, so each case can show that it switched only its own.
-    auto flags = [m, h] {
+    auto flags = [m, h, k] {
         return std::vector<bool>{
             m->UseSuperFly,        m->RDExpInvulOnFly,      m->RDCollInvulOnFly,         m->useRope,
-            m->UseRopeWhileFlying, m->useSuperheroLandings, h->UseSuperLandingExplosion, m->EnableClimbWalls};
+            m->UseRopeWhileFlying, m->useSuperheroLandings, h->UseSuperLandingExplosion, m->EnableClimbWalls,
+            k->enabled()};
     };
     const std::vector<bool> off = flags();
     for (const Case& c : cases) {

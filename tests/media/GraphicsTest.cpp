@@ -70,6 +70,20 @@ TEST_F(GraphicsFixture, MaterialProperties) {
     EXPECT_EQ(m.GetTextureOffset("_BumpMap"), Vector2(0.5f, 0));
     EXPECT_EQ(m.GetVector("_ScreenResolution"), Vector4(640, 480, 0, 0));
     EXPECT_THROW(Material("No/Such/Shader"), std::invalid_argument);
+
+    // Keywords travel with copies; property identifiers stand for their names.
+    m.EnableKeyword("PIXELSNAP_ON");
+    Material copy(m);
+    m.DisableKeyword("PIXELSNAP_ON");
+    EXPECT_TRUE(copy.IsKeywordEnabled("PIXELSNAP_ON"));
+    EXPECT_FALSE(m.IsKeywordEnabled("PIXELSNAP_ON"));
+    const int id = Shader::PropertyToID("_MixFactor");
+    EXPECT_EQ(Shader::PropertyToID("_MixFactor"), id);
+    EXPECT_NE(Shader::PropertyToID("_ShineWidth"), id);
+    m.SetFloat(id, 0.75f);
+    EXPECT_EQ(m.GetFloat("_MixFactor"), 0.75f);
+    EXPECT_EQ(m.GetFloat(id), 0.75f);
+    EXPECT_EQ(Shader::PropertyName(-1), "");
 }
 
 TEST_F(GraphicsFixture, PropertyBlockOverridesOnlyThatRenderer) {
