@@ -1,5 +1,8 @@
 #include "app/Session.h"
 
+#include "camera/CameraManager.h"
+#include "character/Player.h"
+#include "character/PlayerManager.h"
 #include "content/Content.h"
 #include "content/city/CityBuilder.h"
 #include "content/game/GameServices.h"
@@ -98,6 +101,17 @@ int Session::Run() {
                                           : "requested",
                    sky::Ads::showCount(sky::AdFormat::Interstitial),
                    sky::Ads::showCount(sky::AdFormat::Rewarded));
+        if (PlayerManager* players = PlayerManager::Find(); players && players->Hero()) {
+            const Player& hero = *players->Hero();
+            const sky::Vector3 at = hero.transform().position();
+            const CameraManager* director = CameraManager::Instance();
+            const bool followed = director && director->CameraTarget.Get() == hero.sceneObject();
+            fmt::print(
+                "hero: {} at ({:.1f}, {:.1f}, {:.1f}), health {:.0f}/{:.0f}, stamina {:.0f}/{:.0f}{}\n",
+                hero.sceneObject()->name(), at.x, at.y, at.z, hero.Health->Current, hero.Health->Max,
+                hero.stats.stamina.Current, hero.stats.stamina.Max,
+                followed ? ", followed by the camera" : "");
+        }
         if (auto* nav = sky::FindObjectOfType<sky::NavigationSurface>())
             fmt::print("navigation mesh: {} tiles, {} polygons, baked in {:.2f} s\n", nav->report().tiles,
                        nav->report().polygons, nav->report().seconds);

@@ -112,6 +112,17 @@ void AnimationController::UpdatePlayerStats() {
     SuperFlySprintSpeed = SuperFlyDefaultSprintSpeed * flyMult;
 }
 
+void AnimationController::ResetDrag() {
+    if (sky::RigidBody* body = rbody.Get()) body->SetDrag(defaultDrag);
+}
+
+void AnimationController::SetCapsuleToVertical() {
+    sky::CapsuleCollider* c = capsule.Get();
+    if (!c || c->direction() == 1) return;
+    c->SetDirection(1);
+    c->SetCenter({0.0f, 1.0f, 0.0f});
+}
+
 // ---------------------------------------------------------------- the step
 
 void AnimationController::Move(const Input& controllerInput) {

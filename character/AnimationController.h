@@ -193,6 +193,10 @@ public:
     void InicializeWithoutDestroyChildAnimator();
     void Reset();
     void UpdatePlayerStats();
+    // The body's drag back to its authored value (flight changes it).
+    void ResetDrag();
+    // Stands the capsule upright when something laid it along the body.
+    void SetCapsuleToVertical();
     void SetAnimator(sky::Animator* newAnimator) { MainAnimator = newAnimator; }
 
     // ---- queries

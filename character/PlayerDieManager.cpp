@@ -5,6 +5,7 @@
 #include "character/Player.h"
 #include "character/PlayerInfoManager.h"
 #include "character/PlayerManager.h"
+#include "foundation/DontGoThroughThings.h"
 #include "city/FactionsManager.h"
 #include "city/GameEvent.h"
 #include "controls/Controls.h"
@@ -119,9 +120,13 @@ void PlayerDieManager::RessurectPlayer() {
         sky::Log::Error("Variable RessurectTransform is not assigned.");
         info.RessurectTransform = HospitalRessurectPoint;
     }
-    if (sky::SceneObject* point = info.RessurectTransform.Get())
+    if (sky::SceneObject* point = info.RessurectTransform.Get()) {
+        // The jump to the respawn point is no movement for the tunnelling guard.
+        if (auto* guard = hero->GetComponent<DontGoThroughThings>())
+            guard->SetPrevPostion(point->transform().position());
         hero->transform().SetPositionAndRotation(point->transform().position(),
                                                  point->transform().rotation());
+    }
     info.RessurectTransform = nullptr;
     PlayerResurrectEvent.Invoke(sky::Time::time());
 }

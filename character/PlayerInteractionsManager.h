@@ -1,5 +1,6 @@
 #pragma once
-// Puts the hero into vehicles and takes him out again; here, the scene's reference to the hero.
+// Puts the hero into vehicles and takes him out again; here, the scene's reference to the hero and what
+// the hero's walk to a car door and his death ask of it.
 
 #include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
@@ -17,7 +18,8 @@ public:
     void Awake() override { s_instance.Register(this); }
     void OnDestroy() override { s_instance.Unregister(this); }
 
-    HitEntity* Player() const { return m_player.Get(); }
+    // The player manager's current hero; without a player manager, the one set here.
+    HitEntity* Player() const;
     void SetPlayer(HitEntity* player);
     bool inVehicle = false;
     bool sitInVehicle = false; // the hero's skeleton has been blended onto a seat
@@ -29,6 +31,14 @@ public:
     sky::Vector3 GetPlayerPosition() const;
     // The hero rides the metro; the city has no metro yet, so never.
     bool IsPlayerInMetro() const { return false; }
+    bool IsAbleToInteractWithVehicle() const;
+    // Seats the hero in LastDrivableVehicle.
+    void InteractionWithVehicle();
+    // Every vehicle offered as an obstacle to the hero's walk takes its obstacle away.
+    void RemoveObstacles();
+    // The hero died in his seat.
+    void DieInCar();
+    void InstantExitVehicle(bool withAnimation);
 
 private:
     static inline SceneInstance<PlayerInteractionsManager> s_instance;

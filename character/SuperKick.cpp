@@ -45,7 +45,7 @@ void SuperKick::OnDisable() {
 
 bool SuperKick::KickConditions() const {
     const ::Player* hero = player.Get();
-    return isAbleToKick && isGrounded && isEnoughStamina && isEnoughClose && hero &&
+    return isAbleToKick && isGrounded && isEnoughStamina && isEnoughClose && hero && !hero->MoveToCar &&
            hero->isActiveAndEnabled() && kickTimer < 0.0f;
 }
 
@@ -136,13 +136,13 @@ void SuperKick::StartAnim() {
 }
 
 void SuperKick::StaminaProcessing(bool spendStamina) {
-    StatsManager* stats = StatsManager::Instance();
-    if (!stats) {
+    CharacterStat* stamina = Player::CurrentStamina();
+    if (!stamina) {
         isEnoughStamina = false;
         return;
     }
-    if (spendStamina) stats->stamina.SetAmount(-static_cast<float>(staminaForKick));
-    isEnoughStamina = stats->stamina.Current >= static_cast<float>(staminaForKick);
+    if (spendStamina) stamina->SetAmount(-static_cast<float>(staminaForKick));
+    isEnoughStamina = stamina->Current >= static_cast<float>(staminaForKick);
 }
 
 // ---------------------------------------------------------------- the hit

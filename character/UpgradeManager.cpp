@@ -2,6 +2,8 @@
 
 #include "character/PlayerInfoManager.h"
 #include "character/PlayerInteractionsManager.h"
+#include "character/PlayerManager.h"
+#include "character/Player.h"
 #include "foundation/ExtensionMethods.h"
 #include "frontend/TabViewController.h"
 #include "platform/core/Engine.h"
@@ -61,6 +63,9 @@ void UpgradeManager::RaiseStat(StatsMas& stat) {
     if (!CanRaiseStat(stat)) return;
     PlayerInfoManager::SetUpgradePoints(PlayerInfoManager::UpgradePoints() - 1);
     StatsManager::SaveStat(stat.stat, StatsManager::GetStat(stat.stat) + 1);
+    // The hero's maxima follow the new value, and raising any stat refills his health.
+    if (PlayerManager* players = PlayerManager::Find())
+        if (Player* hero = players->Hero()) hero->UpdateStats(true);
     RefreshRows();
 }
 

@@ -1,5 +1,7 @@
 #include "combat/JointAmmoContainer.h"
 
+#include "character/Player.h"
+
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
 #include "combat/RangedWeapon.h"
@@ -28,6 +30,6 @@ void JointAmmoContainer::UpdateAmmo() {
 
 int EnergyAmmoContainer::GetAmmoCount() const {
     if (!IsPlayer) return ammoCount;
-    const StatsManager* stats = StatsManager::Instance();
-    return stats ? static_cast<int>(stats->stamina.Current) : 0;
+    const CharacterStat* stamina = Player::CurrentStamina();
+    return stamina ? static_cast<int>(stamina->Current) : 0;
 }

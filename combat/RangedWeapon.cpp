@@ -91,8 +91,7 @@ void RangedWeapon::AddToReserve(int amount) {
 }
 
 CharacterStat* RangedWeapon::HeroStamina() {
-    StatsManager* stats = StatsManager::Instance();
-    return stats ? &stats->stamina : nullptr;
+    return Player::CurrentStamina();
 }
 
 int RangedWeapon::AmmoInCartridgeCount() const {

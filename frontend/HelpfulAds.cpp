@@ -44,12 +44,12 @@ void TimeAds::HelpAccepted() {
 }
 
 void SecondBreathAds::HelpAccepted() {
-    StatsManager* stats = StatsManager::Instance();
-    if (!stats) {
+    CharacterStat* stamina = Player::CurrentStamina();
+    if (!stamina) {
         sky::Log::Warning("SecondBreathAds: the hero has no stats");
         return;
     }
-    stats->stamina.Change(stats->stamina.Max * RecoveryProcent);
+    stamina->Change(stamina->Max * RecoveryProcent);
 }
 
 void RepairAds::HelpAccepted() {

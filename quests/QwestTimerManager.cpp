@@ -47,7 +47,8 @@ void QwestTimerManager::AddAdditionalTime(float value) {
 void QwestTimerManager::AddAdditionalTimeOfProcentMaxTime(float procent) {
     const float added = maxTimerValue * procent;
     currentTimerValue += added;
-    InGameLogManager::TryRegisterNewMessage(MessageType::AddQuestTime, std::to_string(static_cast<int>(added)));
+    InGameLogManager::TryRegisterNewMessage(MessageType::AddQuestTime,
+                                            std::to_string(static_cast<int>(added)));
 }
 
 void QwestTimerManager::QwestCanceled(const Qwest* qwest) {

@@ -55,7 +55,8 @@ void AddBannerStrip(sky::SceneObject* canvas, sky::SceneObject* mainPanel) {
 
 void AddRewardedHelp(sky::SceneObject* root) {
     auto* manager = sky::SceneObject::Create("HelpfullAdsManager", root);
-    Offer<SecondBreathAds>(manager, "SecondBreathAds", "Out of breath? Watch a short video to get half of it back.");
+    Offer<SecondBreathAds>(manager, "SecondBreathAds",
+                           "Out of breath? Watch a short video to get half of it back.");
     Offer<AmmoAds>(manager, "AmmoAds", "Out of ammo? Watch a short video for a fresh clip.");
     Offer<TimeAds>(manager, "TimeAds", "Running out of time? Watch a short video for a quarter more.");
     Offer<HealingAds>(manager, "HealingAds", "Badly hurt? Watch a short video to heal a quarter.");

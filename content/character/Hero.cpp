@@ -2,19 +2,29 @@
 
 #include "character/AnimationController.h"
 #include "character/CharacterWaterSensor.h"
+#include "character/OnLevelUpEffectEnabler.h"
 #include "character/Player.h"
+#include "character/PlayerSetuper.h"
 #include "character/SuperKick.h"
 #include "character/SurfaceSensor.h"
 #include "city/RagdollStatus.h"
 #include "city/RagdollWakeUper.h"
+#include "combat/Explosion.h"
 #include "combat/MeleeHitAssistant.h"
 #include "combat/ShootingAssistant.h"
+#include "combat/WeaponController.h"
 #include "content/Content.h"
 #include "content/combat/Weapons.h"
+#include "foundation/DelayedDisableObject.h"
+#include "foundation/DontGoThroughThings.h"
+#include "items/StuffHelper.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/Avatar.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/navigation/NavigationAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/LayerMask.h"
@@ -326,13 +336,15 @@ std::vector<std::shared_ptr<sky::AudioClip>> Clips(const char* stem, int count, 
     return clips;
 }
 
-// The kick volume stands in front of the hero, clear of the ground under his feet. The kick stays off until
-// its ability is equipped.
+// The kick volume stands in front of the hero, clear of the ground under his feet. The kick pushes at a
+// metre above its object, so the object sits low enough for that to be about a body's middle. The kick
+// stays off until its ability is equipped.
 void AddSuperKick(SceneObject& hero) {
     SceneObject* o = SceneObject::Create("SuperKick", &hero);
     o->SetLayer(hero.layer());
-    o->transform().SetLocalPosition({0, 1.0f, 1.0f});
+    o->transform().SetLocalPosition({0, -0.3f, 1.0f});
     auto* volume = o->AddComponent<sky::BoxCollider>();
+    volume->SetCenter({0, 1.3f, 0});
     volume->SetSize({1.0f, 1.4f, 1.2f});
     volume->SetTrigger(true);
     auto* kick = o->AddComponent<SuperKick>();
@@ -397,8 +409,114 @@ void BuildHero(SceneObject& o) {
     sensor->player = hero;
     hero->CharacterSensor = sensor;
 
+    hero->stats.upgradeValues = HeroStatTable();
+    hero->BlockedLayerMask = sky::LayerMask::GetMask("Default", "SimpleStaticObject", "ComplexStaticObject",
+                                                     "BigDynamic", "Character");
+    hero->LandingExplosionPrefab = HeroTemplates::LandingExplosion;
+    static const auto flySounds = Clips("SuperFlyWind", 2, 3.0f);
+    hero->FlySounds = flySounds;
+
+    // The low-stamina warning has a source of its own, so footsteps never cut it off.
+    SceneObject* warning = SceneObject::Create("StaminaWarning", &o);
+    auto* warningSource = warning->AddComponent<sky::AudioSource>();
+    warningSource->playOnAwake = false;
+    warningSource->loop = true;
+    static const auto breath = sky::AudioClip::Create("StaminaLow", 1.2f);
+    warningSource->clip = breath;
+    hero->StaminaAduioSource = warningSource;
+
+    // Splashes round the hero's waist while he wades, swims or skims the water in flight.
+    SceneObject* water = SceneObject::Create("WaterEffect", &o);
+    auto* splash = water->AddComponent<sky::ParticleSystem>();
+    splash->playOnAwake = false;
+    splash->rateOverTime = 20.0f;
+    splash->startLifetime = 0.6f;
+    splash->startSpeed = 1.5f;
+    splash->startSize = 0.2f;
+    splash->gravityModifier = 1.0f;
+    splash->startColor = {0.85f, 0.9f, 1.0f, 0.8f};
+    hero->WaterEffect = splash;
+
+    // Walking to a car door: the agent only plans, the motor moves the body.
+    auto* agent = o.AddComponent<sky::NavigationAgent>();
+    agent->updatePosition = false;
+    agent->updateRotation = false;
+    agent->radius = 0.3f;
+    agent->height = 1.8f;
+    agent->SetEnabled(false);
+    hero->agent = agent;
+
+    // The guard sees everything solid but the hero himself and the screen-only layers.
+    auto* guard = o.AddComponent<DontGoThroughThings>();
+    guard->layerMask = ~sky::LayerMask::GetMask("Player", "Ignore Raycast", "UI", "MiniMap");
+
+    o.AddComponent<StuffHelper>();
+    auto* initializer = o.AddComponent<PlayerInitializer>();
+    auto* helper = o.AddComponent<PlayerSetuperHelper>();
+    helper->PlayerScript = hero;
+    helper->AnimationController = motor;
+    helper->Initializer = initializer;
+
+    // The body's own voice comes first, so footsteps never cut off the weapon's sounds.
+    hero->AudioSource = o.AddComponent<sky::AudioSource>();
+    hero->AudioSource->playOnAwake = false;
     ArmHero(o);
     AddSuperKick(o);
+    helper->WeaponController = o.GetComponent<WeaponController>();
+    initializer->PlayerWc = helper->WeaponController;
+}
+
+// The body the power-up lends: the same rig with super-flight and superhero landings that blast the
+// ground instead of hurting.
+void BuildSuperHero(SceneObject& o) {
+    BuildHero(o);
+    auto* hero = o.GetComponent<Player>();
+    hero->UseSuperLandingExplosion = true;
+    auto* motor = o.GetComponent<AnimationController>();
+    motor->useSuperheroLandings = true;
+    motor->UseSuperFly = true;
+    o.GetComponent<PlayerSetuperHelper>()->SuperFly = true;
+}
+
+void BuildLandingExplosion(SceneObject& o) {
+    auto* blast = o.AddComponent<Explosion>();
+    blast->AffectedLayerMask = sky::LayerMask::GetMask("Character", "Player", "BigDynamic", "SmallDynamic");
+    blast->ExplosionBlockerLayerMask =
+        sky::LayerMask::GetMask("Terrain", "SimpleStaticObject", "ComplexStaticObject");
+    blast->ExplosionRange = 6.0f;
+    blast->MaxDamage = 60.0f;
+    blast->MaxForce = 600.0f;
+    blast->ChangeHumanOnRagdoll = true;
+}
+
+// One row per stat: its value after 0 to 5 spent points.
+std::shared_ptr<UpgradeList> BuildStatTable() {
+    auto table = std::make_shared<UpgradeList>();
+    auto row = [&](const char* name, StatsList stat, std::vector<float> values) {
+        StatsMas mas;
+        mas.name = name;
+        mas.stat = stat;
+        mas.values = std::move(values);
+        table->Add(mas);
+    };
+    using S = StatsList;
+    row("Health", S::Health, {100, 125, 150, 175, 200, 250});
+    row("Health regeneration", S::HealthRegeneration, {1, 1.5f, 2, 2.5f, 3, 4});
+    row("Stamina", S::Stamina, {100, 120, 140, 160, 180, 200});
+    row("Stamina regeneration", S::StaminaRegeneration, {1, 1.2f, 1.4f, 1.6f, 1.8f, 2});
+    row("Driving speed", S::DrivingMaxSpeed, {1, 1.05f, 1.1f, 1.15f, 1.2f, 1.3f});
+    row("Acceleration", S::CarAcceleration, {1, 1.05f, 1.1f, 1.15f, 1.2f, 1.3f});
+    row("Melee damage", S::MeleeWeaponDamage, {1, 1.1f, 1.2f, 1.35f, 1.5f, 1.75f});
+    row("Melee speed", S::MeleeWeaponAttackSpeed, {1, 1.05f, 1.1f, 1.15f, 1.2f, 1.3f});
+    row("Accuracy", S::ScatterBullets, {1, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f});
+    row("Flight speed", S::SuperFlySpeedMult, {1, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f});
+    row("Flight sprint cost", S::SuperFlySprintStaminaCost, {0.4f, 0.35f, 0.3f, 0.25f, 0.2f, 0.15f});
+    row("Explosion damage", S::ExplosionDamageMult, {1, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f});
+    row("Explosion force", S::ExplosionForceMult, {1, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f});
+    row("Bullet armour", S::BulletsDefence, {0, 0.05f, 0.1f, 0.15f, 0.2f, 0.3f});
+    row("Energy armour", S::EnergyDefence, {0, 0.05f, 0.1f, 0.15f, 0.2f, 0.3f});
+    row("Blast armour", S::ExplosionsDefence, {0, 0.05f, 0.1f, 0.15f, 0.2f, 0.3f});
+    return table;
 }
 
 } // namespace
@@ -408,6 +526,35 @@ std::shared_ptr<sky::AnimatorController> HeroAnimatorController() {
     return controller;
 }
 
+std::shared_ptr<UpgradeList> HeroStatTable() {
+    static const std::shared_ptr<UpgradeList> table = BuildStatTable();
+    return table;
+}
+
+sky::SceneObject* PlaceHero(sky::SceneObject* parent, const Vector3& position) {
+    SceneObject* hero = sky::Instantiate(HeroTemplates::Hero, position, sky::Quat::Identity(), parent);
+    hero->SetName("Hero");
+    return hero;
+}
+
+void AddLevelUpEffect(sky::SceneObject* parent, sky::SceneObject* hero) {
+    // A short burst of light round the hero that switches itself off.
+    SceneObject* effect = SceneObject::Create("LevelUpEffect", hero);
+    effect->transform().SetLocalPosition({0, 1, 0});
+    auto* burst = effect->AddComponent<sky::ParticleSystem>();
+    burst->loop = false;
+    burst->duration = 1.5f;
+    burst->rateOverTime = 40.0f;
+    burst->startLifetime = 1.0f;
+    burst->startSpeed = 2.0f;
+    burst->startSize = 0.25f;
+    burst->startColor = {1.0f, 0.85f, 0.3f, 1.0f};
+    effect->AddComponent<DelayedDisableObject>()->Delay = 2.0f;
+    auto* enabler =
+        SceneObject::Create("LevelUpEffectEnabler", parent)->AddComponent<OnLevelUpEffectEnabler>();
+    enabler->Effect = effect;
+}
+
 std::shared_ptr<sky::AnimatorController> HeroGetUpController() {
     static const std::shared_ptr<sky::AnimatorController> controller = BuildGetUpController();
     return controller;
@@ -415,6 +562,8 @@ std::shared_ptr<sky::AnimatorController> HeroGetUpController() {
 
 CONTENT_REGISTER {
     sky::Engine::RegisterTemplate(HeroTemplates::Hero, BuildHero);
+    sky::Engine::RegisterTemplate(HeroTemplates::SuperHero, BuildSuperHero);
+    sky::Engine::RegisterTemplate(HeroTemplates::LandingExplosion, BuildLandingExplosion);
     sky::Engine::RegisterTemplate(HeroTemplates::Ragdoll, BuildRagdoll);
     sky::Engine::RegisterTemplate(HeroTemplates::WakeUper, BuildWakeUper);
     sky::Engine::RegisterTemplate(HeroTemplates::RagdollSensor, BuildRagdollSensor);

@@ -1,16 +1,26 @@
 #pragma once
-// The hero's body as authored content: the template "Hero" (capsule, rigid body, animator, the hero, the
-// motor, the model's bones and the surface sensor) with its animator controller, and its ragdoll: the
-// jointed ragdoll body, the pooled get-up object with its state machine, and the chest sensor.
+// The hero's body as authored content: the template "Hero" (capsule, rigid body, animator, the hero with
+// his stat table, the motor, the model's bones, the surface sensor, the navigation agent, the tunnelling
+// guard and the body's descriptor) with its animator controller; the lent body "SuperHero"; the landing
+// blast; and the ragdoll: the jointed ragdoll body, the pooled get-up object with its state machine, and
+// the chest sensor.
 
+#include "character/StatsManager.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/Math.h"
 
 #include <memory>
+
+namespace sky {
+class SceneObject;
+}
 
 namespace content {
 
 namespace HeroTemplates {
 inline constexpr const char* Hero = "Hero";
+inline constexpr const char* SuperHero = "SuperHero";
+inline constexpr const char* LandingExplosion = "HeroLandingExplosion";
 inline constexpr const char* Ragdoll = "HeroRagdoll";
 inline constexpr const char* WakeUper = "HeroWakeUper";
 inline constexpr const char* RagdollSensor = "HeroRagdollSensor";
@@ -40,6 +50,12 @@ struct HeroBlend {
 
 // Built once and shared by every hero body.
 std::shared_ptr<sky::AnimatorController> HeroAnimatorController();
+// The hero's stat table: each stat's value after 0 to 5 spent points. Shared by every hero body.
+std::shared_ptr<UpgradeList> HeroStatTable();
+// The hero standing at `position` under `parent`, named "Hero".
+sky::SceneObject* PlaceHero(sky::SceneObject* parent, const sky::Vector3& position);
+// The level-up burst under the hero, and its enabler under `parent` (made after the level manager).
+void AddLevelUpEffect(sky::SceneObject* parent, sky::SceneObject* hero);
 // The get-up state machine of the hero's ragdoll, with the bools "GetUpFromBack" and "GetUpFromChest".
 std::shared_ptr<sky::AnimatorController> HeroGetUpController();
 

@@ -278,4 +278,9 @@ sky::SceneObject* BuildControls(sky::SceneObject* gameCanvas) {
     return controls;
 }
 
+SceneObject* ControlButton(SceneObject* gameCanvas, const char* name) {
+    SceneObject* panel = gameCanvas ? gameCanvas->FindDeep("OnFootControls") : nullptr;
+    return panel ? panel->FindChild(name) : nullptr;
+}
+
 } // namespace content

@@ -10,4 +10,7 @@ namespace content {
 // Built inactive and activated at the end, so every component wakes with its authored values.
 sky::SceneObject* BuildControls(sky::SceneObject* gameCanvas);
 
+// The button of a power on the on-foot controls; none before the controls are built.
+sky::SceneObject* ControlButton(sky::SceneObject* gameCanvas, const char* name);
+
 } // namespace content

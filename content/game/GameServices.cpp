@@ -142,13 +142,20 @@ void AddGameServices(SceneObject* root) {
     AuthorRelations(
         *SceneObject::Create("FactionsManager", root)->AddComponent<FactionsManager>()->m_RelationManager);
 
-    auto* players = SceneObject::Create("PlayerManager", root)->AddComponent<PlayerManager>();
-    // The hero's sight is blocked by the ground and the city's static pieces.
-    players->PlayerSignlineMask =
-        sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject", "ComplexStaticObject");
     SceneObject::Create("PlayerInteractionsManager", root)->AddComponent<PlayerInteractionsManager>();
     SceneObject::Create("TargetManager", root)->AddComponent<TargetManager>();
     AddHitEffects(root);
+}
+
+void AddPlayerManager(SceneObject* root) {
+    SceneObject* o = SceneObject::Create("PlayerManager", root);
+    const bool awake = o->activeInHierarchy();
+    o->SetActive(false);
+    auto* players = o->AddComponent<PlayerManager>();
+    // The hero's sight is blocked by the ground and the city's static pieces.
+    players->PlayerSignlineMask =
+        sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject", "ComplexStaticObject");
+    if (awake) o->SetActive(true);
 }
 
 std::vector<ManagerPresence> GameManagers() {

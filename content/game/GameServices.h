@@ -17,6 +17,10 @@ namespace content {
 // and the main-thread queue outlive the scene, so they get roots of their own.
 void AddGameServices(sky::SceneObject* root);
 
+// The player manager, which finds the scene's hero and sets him up as it wakes: placed once the hero, the
+// camera rig and the interface the hero's set-up binds to are there.
+void AddPlayerManager(sky::SceneObject* root);
+
 struct ManagerPresence {
     std::string name;
     bool found = false;

@@ -1,6 +1,7 @@
 #include "content/items/ItemCatalogue.h"
 
 #include "content/combat/Weapons.h"
+#include "content/controls/ControlsLayout.h"
 #include "content/scenes/SceneKit.h"
 #include "items/GameItem.h"
 #include "items/GameItemAbility.h"
@@ -62,12 +63,6 @@ T* Ability(SceneObject* category, int id, const Ware& w, bool active, PreviewAni
 // Wares that are a template (vehicles, hero bodies) are sold only once their template is authored.
 bool Authored(const char* templateName) {
     return sky::Engine::Get().FindTemplate(templateName) != nullptr;
-}
-
-// The button of a power on the on-foot controls.
-SceneObject* ControlButton(SceneObject* gameCanvas, const char* name) {
-    SceneObject* panel = gameCanvas ? gameCanvas->FindDeep("OnFootControls") : nullptr;
-    return panel ? panel->FindChild(name) : nullptr;
 }
 
 void Weapons(SceneObject* registry) {

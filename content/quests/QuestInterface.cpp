@@ -29,7 +29,8 @@ void BuildQuestInterface(Game::UI::UIGame* ui) {
     dialogs->DialogPanel = panel;
     dialogs->MenuManager = panels;
 
-    auto* timer = sky::SceneObject::Create("QwestTimerManager", ui->sceneObject())->AddComponent<QwestTimerManager>();
+    auto* timer =
+        sky::SceneObject::Create("QwestTimerManager", ui->sceneObject())->AddComponent<QwestTimerManager>();
     timer->TimerText = Label("QwestTimer", hud, "");
     timer->TimerText->GetComponent<sky::RectTransform>()->SetAnchoredPosition({0.0f, 480.0f});
 }

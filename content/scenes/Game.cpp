@@ -1,9 +1,12 @@
 // The game scene. The city, the hero and the managers join it as their subsystems land.
 
+#include "character/SuperKick.h"
+#include "combat/WeaponController.h"
 #include "content/Content.h"
 #include "content/ads/AdsContent.h"
 #include "content/camera/CameraRig.h"
 #include "content/character/DeathScreen.h"
+#include "content/character/Hero.h"
 #include "content/city/CityBuilder.h"
 #include "content/combat/Weapons.h"
 #include "content/controls/ControlsLayout.h"
@@ -33,16 +36,16 @@ CONTENT_REGISTER {
         waiting->AddComponent<WaitingPanelController>()->PanelWaiting = waitingPanel;
         content::AddSpinner(waitingPanel);
         content::AddGameSound(root);
+        // The hero stands on the central crossing; the player manager, placed last, finds him and sets him
+        // up.
+        auto* hero = content::PlaceHero(root, {0, 0, 0});
         content::AddGameServices(root);
         content::AddAdsPrefab();
         content::AddRewardedHelp(root);
-        // Where the hero enters the city, on the central crossing; the camera follows this point until the
-        // player manager hands it a hero.
-        auto* heroStart = sky::SceneObject::Create("HeroStart", root);
+        content::AddLevelUpEffect(root, hero);
+        // The camera rig follows the hero. The sector grid streams the city around its camera.
+        content::BuildCameraRig(hero);
         root->SetActive(true);
-
-        // The camera rig; the sector grid streams the city around its camera.
-        content::BuildCameraRig(heroStart);
 
         content::BuildCity();
         // The navigation mesh of the city, baked as the scene starts.
@@ -59,11 +62,16 @@ CONTENT_REGISTER {
         content::AddDeathScreen(root, interface->PanelManager.Get());
         content::BuildQuestInterface(interface);
         content::AddFreeMoneyButton(interface->PanelManager->FirstOpen.Get());
-        content::BuildHud(interface, heroStart);
+        content::BuildHud(interface, hero);
         // The banner strip takes the bottom of the screen from the interface root's panels.
         content::AddBannerStrip(uiCanvas, interface->sceneObject());
         ui->SetActive(true);
         // The item catalogue and the shop's economy; the powers' buttons are the controls'.
         content::BuildShop(gameCanvas);
+
+        content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), gameCanvas);
+        if (auto* kick = hero->GetComponentInChildren<SuperKick>(true))
+            kick->SuperKickButton = content::ControlButton(gameCanvas, SuperKick::SuperKickAxisName);
+        content::AddPlayerManager(root);
     });
 }

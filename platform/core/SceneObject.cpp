@@ -163,6 +163,25 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     }
 }
 
+namespace {
+
+// The trigger hooks answer to their names too, so a message can tell a volume that something entered it.
+bool CallHook(Component& c, const std::string& handler, const std::any& arg) {
+    Collider* const* other = std::any_cast<Collider*>(&arg);
+    if (!other) return false;
+    if (handler == "OnTriggerEnter")
+        c.OnTriggerEnter(*other);
+    else if (handler == "OnTriggerStay")
+        c.OnTriggerStay(*other);
+    else if (handler == "OnTriggerExit")
+        c.OnTriggerExit(*other);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
 bool SceneObject::SendMessage(const std::string& handler, const std::any& arg) {
     bool any = false;
     // A handler may destroy components, or this object, at once: only live ones are called.
@@ -170,7 +189,8 @@ bool SceneObject::SendMessage(const std::string& handler, const std::any& arg) {
     for (auto& c : m_components)
         comps.emplace_back(c.get(), c->life());
     for (auto& [c, life] : comps)
-        if (IsAlive(life) && !c->IsDestroying() && c->CallHandler(handler, arg)) any = true;
+        if (IsAlive(life) && !c->IsDestroying() && (c->CallHandler(handler, arg) || CallHook(*c, handler, arg)))
+            any = true;
     return any;
 }
 

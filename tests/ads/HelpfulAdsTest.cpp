@@ -81,9 +81,9 @@ TEST_F(HelpfulAdsTest, EachKindGrantsItsHelpWhenTheVideoWasWatched) {
     auto* hero = sky::SceneObject::Create("Hero")->AddComponent<Player>();
     hero->Health->Setup(20.0f, 100.0f);
     sky::SceneObject::Create("PlayerManager")->AddComponent<PlayerManager>()->SetPlayer(hero);
-    StatsManager stats;
-    stats.Init();
-    stats.stamina.Setup(10.0f, 100.0f);
+    // The stamina help refills the current body's own stamina.
+    CharacterStat& stamina = hero->stats.stamina;
+    stamina.Setup(10.0f, 100.0f);
     auto* interactions = sky::SceneObject::Create("Interactions")->AddComponent<PlayerInteractionsManager>();
     auto* car = sky::SceneObject::Create("Car")->AddComponent<DrivableVehicle>();
     auto* carStatus = sky::SceneObject::Create("Status", car->sceneObject())->AddComponent<VehicleStatus>();
@@ -102,7 +102,7 @@ TEST_F(HelpfulAdsTest, EachKindGrantsItsHelpWhenTheVideoWasWatched) {
     const Case cases[] = {
         {HelpfullAdsType::Heal, [&] { return hero->Health->Current == 45.0f; }},
         {HelpfullAdsType::Time, [&] { return timer->currentTimerValue > 60.0f + 14.0f; }},
-        {HelpfullAdsType::Stamina, [&] { return stats.stamina.Current == 60.0f; }},
+        {HelpfullAdsType::Stamina, [&] { return stamina.Current == 60.0f; }},
         {HelpfullAdsType::VehicleRepair, [&] { return carStatus->Health->Current == 80.0f; }},
         {HelpfullAdsType::Money, [&] { return PlayerInfoManager::Money() == 1300; }},
         {HelpfullAdsType::FreeMoney, [&] { return PlayerInfoManager::Money() == 1600; }},

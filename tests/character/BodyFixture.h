@@ -34,6 +34,7 @@ protected:
         motor->Initialization();
         player->Initialization(true, true);
         hero->GetComponentInChildren<SurfaceSensor>()->Init();
+        player->SetRemote(true);
         brain = SceneObject::Create("Brain")->AddComponent<Brain>();
         brain->motor = motor;
         brain->input.lookPos = {0, 1.5f, 50};

@@ -100,6 +100,8 @@ protected:
         sensor = hero->GetComponentInChildren<SurfaceSensor>();
         motor->Initialization();
         sensor->Init();
+        // The test's brain drives the motor in place of the hero's own.
+        player->SetRemote(true);
         brain = SceneObject::Create("Brain")->AddComponent<Brain>();
         brain->motor = motor;
         brain->input.lookPos = {0, 1.5f, 50};

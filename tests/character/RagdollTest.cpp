@@ -7,6 +7,7 @@
 #include "city/RagdollMark.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collision.h"
+#include "vehicles/VehicleType.h"
 
 #include <vector>
 
@@ -54,6 +55,12 @@ protected:
         w->transform().SetLocalPosition(Vec3::zero);
         w->Init(owner, 100, 100, npc->Defence, npc->Faction);
         return w;
+    }
+    // A vehicle get-out that never ends.
+    void HoldInGetOut() {
+        motor->GetInOutVehicle(VehicleType::Car, false, false, true, false, false);
+        motor->CancelInvoke("ExitAnimEnd");
+        ASSERT_TRUE(motor->IsGettingInOrOut());
     }
 };
 
@@ -161,10 +168,12 @@ TEST_F(RagdollTest, HardCollisionsKnockDownAndNeverHeal) {
 }
 
 TEST_F(RagdollTest, CarriedTooFastTheBodyFallsAfterItsGraceTime) {
-    // Carried at 25 m/s from the moment it is enabled: the first 2 s only count down.
+    // Carried at 25 m/s from the moment it is enabled: the first 2 s only count down. The hero checks his
+    // speed only while a vehicle's get-out runs, held here.
     brain->drive = false;
     hero->SetActive(false);
     hero->SetActive(true);
+    HoldInGetOut();
     const int steps = StepUntil(
         [&] {
             hero->transform().SetPosition(hero->transform().position() + Vector3(25.0f * kStep, 0, 0));
@@ -177,6 +186,7 @@ TEST_F(RagdollTest, CarriedTooFastTheBodyFallsAfterItsGraceTime) {
 
 TEST_F(RagdollTest, TwentyMetresASecondIsNotTooFast) {
     brain->drive = false;
+    HoldInGetOut();
     Seconds(Human::CheckSpeedTime);
     for (int i = 0; i < 150; ++i) {
         hero->transform().SetPosition(hero->transform().position() + Vector3(20.0f * kStep, 0, 0));

@@ -182,8 +182,9 @@ TEST_F(HeroSensorTest, TheHeroSensorFeedsTheUnderwaterViewAndDrownsASeatedHero) 
     Steps(50);
     EXPECT_FLOAT_EQ(player->Health->Current, full);
 
-    // Seated, he takes Max / DamagePerDrow per second.
+    // Seated (the seat switches the hero's own step off), he takes Max / DamagePerDrow per second.
     interactions->inVehicle = true;
+    player->SetEnabled(false);
     Steps(50);
     EXPECT_NEAR(player->Health->Current, full - player->Health->Max / player->DamagePerDrow, 0.05f);
 }

@@ -25,8 +25,7 @@ protected:
     void SetUp() override {
         SuperKick::isInKickState = false;
         BodyTest::SetUp();
-        stats.Init();
-        stats.stamina.Setup(100.0f, 100.0f);
+        player->stats.stamina.Setup(100.0f, 100.0f);
         kick = hero->GetComponentInChildren<SuperKick>(true);
         button = SceneObject::Create("KickButton");
         kick->SuperKickButton = button;
@@ -55,13 +54,12 @@ protected:
     }
     // With stamina for it, presses and lets the delayed hit land, then one step for the push to act.
     void KickNow() {
-        stats.stamina.Set(100.0f);
+        player->stats.stamina.Set(100.0f);
         Press();
         Seconds(kick->TimeOffsetForAnimation + 0.04f);
     }
     bool Shown() const { return button->activeSelf(); }
 
-    StatsManager stats;
     SuperKick* kick = nullptr;
     SceneObject* button = nullptr;
 };
@@ -71,15 +69,20 @@ protected:
 TEST_F(SuperKickTest, AKickNeedsStaminaSpendsItAndCoolsDownWhileVehiclesWait) {
     StaticBox("Crate", kInVolume, {0.4f, 0.4f, 0.4f}, "Default");
     for (auto [stamina, shown] : {std::pair{49.0f, false}, std::pair{50.0f, true}}) {
-        stats.stamina.Set(stamina);
+        player->stats.stamina.Set(stamina);
         Steps(2);
         EXPECT_EQ(Shown(), shown) << stamina;
     }
     EXPECT_EQ(kick->LastTarget()->name(), "Crate");
+    player->MoveToCar = true; // walking to a car
+    Steps(2);
+    EXPECT_FALSE(Shown());
+    player->MoveToCar = false;
+    Steps(2);
 
     Press();
     EXPECT_TRUE(SuperKick::isInKickState) << "getting into a vehicle waits from the press";
-    EXPECT_FLOAT_EQ(stats.stamina.Current, 0.0f);
+    EXPECT_FLOAT_EQ(player->stats.stamina.Current, 0.0f);
     EXPECT_TRUE(motor->MainAnimator->GetCurrentStateInfo(0).IsName("SuperKick") ||
                 motor->MainAnimator->GetNextStateInfo(0).IsName("SuperKick"));
     EXPECT_FALSE(Shown());
@@ -87,15 +90,15 @@ TEST_F(SuperKickTest, AKickNeedsStaminaSpendsItAndCoolsDownWhileVehiclesWait) {
     EXPECT_FALSE(SuperKick::isInKickState) << "... until the hit";
 
     // Refilled, the kick still waits for its cool-down of 3 s from the press.
-    stats.stamina.Set(100.0f);
+    player->stats.stamina.Set(100.0f);
     Seconds(2.3f);
     EXPECT_FALSE(Shown());
     Press();
-    EXPECT_FLOAT_EQ(stats.stamina.Current, 100.0f);
+    EXPECT_FLOAT_EQ(player->stats.stamina.Current, 100.0f);
     Seconds(0.3f);
     EXPECT_TRUE(Shown());
     Press();
-    EXPECT_FLOAT_EQ(stats.stamina.Current, 50.0f);
+    EXPECT_FLOAT_EQ(player->stats.stamina.Current, 50.0f);
 }
 
 TEST_F(SuperKickTest, ATargetIsHeldUpToFiveMetresAndTheNextOneTakesItsPlace) {
@@ -169,6 +172,7 @@ TEST_F(SuperKickTest, APersonFallsAndAKickOfAHundredKillsThem) {
         SceneObject* other = Instantiate(content::HeroTemplates::Hero, kInVolume + Vector3(0, -1.0f, 0.3f));
         auto* person = other->GetComponent<Player>();
         person->Initialization(true, false);
+        person->SetRemote(true); // a stand-in person: no brain of his own, so no healing either
         person->Health->Setup(health, 200.0f);
         Steps(2);
         ASSERT_EQ(kick->LastTarget(), other);
@@ -203,8 +207,12 @@ TEST_F(SuperKickTest, AKickedRagdollIsFinishedWhereItLies) {
     ASSERT_NE(kick->LastTarget(), nullptr);
     auto* bone = kick->LastTarget()->GetComponent<RagdollDamageReciever>();
     ASSERT_NE(bone, nullptr);
+    Ref<RagdollStatus> status = bone->RdStatus;
     KickNow();
-    EXPECT_TRUE(bone->RdStatus->IsDead());
+    // A hero body dying as a ragdoll ends the episode: its bones stop taking hits.
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->IsDead());
+    EXPECT_TRUE(person->IsDead());
 }
 
 TEST_F(SuperKickTest, SwitchingTheKickOffMidKickCancelsTheHitAndFreesVehicles) {

@@ -1,7 +1,7 @@
 #pragma once
 // A small armed scene: the game's combat content (items, ammunition, shop, flashes, trace, crosshair and
 // read-outs) on a canvas, the aiming service with its own camera, factions, and helpers for targets.
-// ArmedHeroTest adds the hero template driven one step at a time as the hero's brain drives it.
+// ArmedHeroTest adds the hero template set up as the game does it, his own brain reading the fire button.
 
 #include "camera/EffectManager.h"
 #include "character/AnimationController.h"
@@ -10,6 +10,7 @@
 #include "character/Player.h"
 #include "character/PlayerInteractionsManager.h"
 #include "character/PlayerManager.h"
+#include "character/PlayerSetuper.h"
 #include "character/SurfaceSensor.h"
 #include "character/TargetManager.h"
 #include "city/FactionsManager.h"
@@ -23,6 +24,8 @@
 #include "content/combat/Weapons.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
+#include "controls/InputManager.h"
+#include "controls/ThirdPersonInput.h"
 #include "foundation/GameplayUtils.h"
 #include "foundation/PointSoundManager.h"
 #include "foundation/PoolManager.h"
@@ -30,6 +33,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
+#include "platform/input/VirtualInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/prefs/Prefs.h"
@@ -132,22 +136,6 @@ protected:
     SceneObject* canvas = nullptr;
 };
 
-// Turns the fire input into the attack request and hands the motor its record, once per physics step, as
-// the hero's brain does.
-struct Brain : Component {
-    Player* hero = nullptr;
-    AnimationController* motor = nullptr;
-    AnimationController::Input input;
-    bool fire = false;
-    void FixedUpdate() override {
-        const bool attack = fire && !hero->IsDead() && motor->CanShootInCurrentState();
-        AttackState& state = hero->UpdateAttackState(attack);
-        if (state.CanAttack) hero->Attack();
-        input.AttackState = &state;
-        motor->Move(input);
-    }
-};
-
 class ArmedHeroTest : public CombatTest {
 protected:
     void SetUp() override {
@@ -164,14 +152,18 @@ protected:
         players->SetPlayer(hero);
         interactions->SetPlayer(hero);
         content::BindWeaponReadOuts(*weapons, canvas);
-        motor->Initialization();
-        weapons->Initialization();
-        body->GetComponentInChildren<SurfaceSensor>()->Init();
-        brain = SceneObject::Create("Brain")->AddComponent<Brain>();
-        brain->hero = hero;
-        brain->motor = motor;
-        brain->input.lookPos = {0, 1.5f, 50};
+        // The input slots the brain reads, written from the on-screen buttons.
+        auto* input = SceneObject::Create("CameraInput");
+        input->AddComponent<InputManager>();
+        input->AddComponent<ThirdPersonInput>();
+        body->GetComponent<PlayerInitializer>()->Initialaize();
         Seconds(0.5f);
+    }
+    void Fire(bool held) {
+        if (held)
+            VirtualInput::SetButtonDown("Fire");
+        else
+            VirtualInput::SetButtonUp("Fire");
     }
 
     RangedWeapon* Gun() const { return dynamic_cast<RangedWeapon*>(weapons->CurrentWeapon()); }
@@ -180,7 +172,6 @@ protected:
     Player* hero = nullptr;
     AnimationController* motor = nullptr;
     WeaponController* weapons = nullptr;
-    Brain* brain = nullptr;
 };
 
 } // namespace combattest

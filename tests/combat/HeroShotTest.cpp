@@ -42,9 +42,9 @@ TEST_F(ArmedHeroTest, HeldFireShootsTheEnemyUnderTheCrosshairThroughTheShootingS
         log.kickAngle = kick->KickAngle;
     });
 
-    brain->fire = true;
+    Fire(true);
     Seconds(1.0f);
-    brain->fire = false;
+    Fire(false);
 
     EXPECT_EQ(weapons->attackTargetParameters.AttackMethod, AttackMethod::Attack);
     // One shot per attack delay (0.35 s), give or take the state's entry.
@@ -73,7 +73,7 @@ TEST_F(ArmedHeroTest, FireInputAloneShootsNothingWithoutTheShootingState) {
     weapons->ChooseSlot(content::HeroSlots::Additional);
     Target* enemy = AddTarget(Faction::Gang, OnCrosshair(15.0f));
     body->GetComponent<Animator>()->SetEnabled(false);
-    brain->fire = true;
+    Fire(true);
     Seconds(1.0f);
     EXPECT_EQ(weapons->attackTargetParameters.AttackMethod, AttackMethod::Attack)
         << "the request is recorded";
@@ -84,7 +84,7 @@ TEST_F(ArmedHeroTest, FireInputAloneShootsNothingWithoutTheShootingState) {
 TEST_F(ArmedHeroTest, AFriendUnderTheCrosshairHoldsTheFireBeforeAnythingIsSpent) {
     weapons->ChooseSlot(content::HeroSlots::Additional);
     Target* cop = AddTarget(Faction::Police, OnCrosshair(15.0f));
-    brain->fire = true;
+    Fire(true);
     Steps(3);
     EXPECT_EQ(hero->CurrentAttackState().RangedAttackState, RangedAttackState::ShootInFriendly);
     Seconds(1.0f);

@@ -209,7 +209,7 @@ TEST_F(ArmedHeroTest, HeldFireSwingsTheFistsAndEachSwingHitsAnEnemyOnceAndNoFrie
     Target* enemy = AddTarget(Faction::Gang, {0, 1, 0.9f});
     Target* friendly = AddTarget(Faction::Police, {0.05f, 1, 0.95f});
 
-    brain->fire = true;
+    Fire(true);
     int swings = 0;
     float lastSwing = fists->lastAttackTime;
     for (int step = 0; step < 120; ++step) {
@@ -220,7 +220,7 @@ TEST_F(ArmedHeroTest, HeldFireSwingsTheFistsAndEachSwingHitsAnEnemyOnceAndNoFrie
             EXPECT_EQ(enemy->hits, swings - 1) << "no hit in the swing's first fifth";
         }
     }
-    brain->fire = false;
+    Fire(false);
     Seconds(1.0f);
     EXPECT_GE(swings, 3);
     EXPECT_EQ(enemy->hits, swings);

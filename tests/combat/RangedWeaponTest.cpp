@@ -161,7 +161,8 @@ TEST_F(ArmedHeroTest, AnEmptyHeroGunAsksForHelpInsteadOfReloading) {
     Container(AmmoTypes::mm9)->ammoCount = 0;
     EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Idle);
     EXPECT_FALSE(gun->IsRecharging);
-    // A gun paid for with stamina asks for stamina; no stats here means no stamina.
+    // A gun paid for with stamina asks for stamina, and an exhausted hero has none.
+    hero->stats.stamina.Set(0.0f);
     gun->EnergyCost = 5.0f;
     EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::Idle);
     EXPECT_EQ(help->offers, (std::vector<HelpfullAdsType>{HelpfullAdsType::Ammo, HelpfullAdsType::Stamina}));

@@ -1,11 +1,15 @@
 #include "FrontendFixture.h"
 
+#include "character/AnimationController.h"
+#include "character/Player.h"
 #include "character/PlayerInfoManager.h"
+#include "character/PlayerManager.h"
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
 #include "foundation/BaseProfile.h"
 #include "frontend/ChooseWeaponPanel.h"
 #include "frontend/CurrentRelationsView.h"
+#include "frontend/DangerIndicator.h"
 #include "frontend/InGameLogManager.h"
 #include "frontend/MiniMap.h"
 #include "frontend/MiniMapInput.h"
@@ -47,8 +51,9 @@ TEST_F(GameInterfaceTest, PausingThroughTheInterfaceWritesTheCountersBack) {
     EXPECT_EQ(ui->PanelManager->GetCurrentPanel(), ui->PausePanel.Get());
 }
 
-// The HUD in the running game: the map follows the hero's start, a tap on the small map puts the way-point
-// on the city's nearest road or sidewalk point, and a crime lights a wanted star.
+// The HUD in the running game: the map follows the hero, a tap on the small map puts the way-point on the
+// city's nearest road or sidewalk point, a crime lights a wanted star, and flying too high shows the danger
+// overlay.
 TEST_F(GameInterfaceTest, TheHudPlaysInTheGameScene) {
     engine->LoadScene("Game");
     Frames(32, 1.0f / 3.0f); // past the traffic's deferred set-up
@@ -98,6 +103,21 @@ TEST_F(GameInterfaceTest, TheHudPlaysInTheGameScene) {
     FactionsManager::Instance().CommitedACrime();
     EXPECT_EQ(FactionsManager::Instance().WantedStars(), 1);
     EXPECT_EQ(lit(), 1);
+
+    // The hero flying above his ceiling switches the danger overlay on; back in range it goes off.
+    Player* hero = PlayerManager::Find()->Hero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(map->Target.Get(), hero->sceneObject()) << "the map follows the hero";
+    DangerIndicator* danger = DangerIndicator::Instance();
+    ASSERT_NE(danger, nullptr);
+    hero->defMoveState = Player::MoveState::Fly;
+    hero->transform().SetPosition({0.0f, hero->AnimController()->MaxHigh + 20.0f, 0.0f});
+    Frames(2);
+    EXPECT_TRUE(danger->IsActive);
+    EXPECT_TRUE(danger->Panel->activeSelf());
+    hero->defMoveState = Player::MoveState::Default;
+    Frames(2);
+    EXPECT_FALSE(danger->IsActive);
 }
 
 // The scene's one tooltip describes a HUD element while the game is paused, and the log steps aside while

@@ -3,10 +3,14 @@
 #include "camera/CameraManager.h"
 #include "camera/EffectManager.h"
 #include "camera/Effects.h"
+#include "character/AnimationController.h"
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
+#include "character/Player.h"
+#include "character/PlayerManager.h"
 #include "combat/HitEffects.h"
 #include "content/Content.h"
+#include "content/character/Hero.h"
 #include "content/game/GameServices.h"
 #include "content/scenes/SceneNames.h"
 #include "foundation/BaseProfile.h"
@@ -17,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/input/VirtualInput.h"
 #include "platform/prefs/Prefs.h"
 #include "quests/Achievement.h"
 #include "quests/GameEventManager.h"
@@ -29,6 +34,36 @@
 #include <vector>
 
 namespace {
+
+TEST_F(GameSceneTest, TheHeroStandsOnTheCrossingUnderTheCameraRunsAndSwitchesBodies) {
+    PlayerManager* players = PlayerManager::Find();
+    ASSERT_NE(players, nullptr);
+    Player* hero = players->Hero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero, players->DefaulPlayer());
+    Seconds(1.0f);
+    const sky::Vector3 start = hero->transform().position();
+    EXPECT_NEAR(start.y, 0.0f, 0.05f);
+    EXPECT_TRUE(hero->GetComponent<AnimationController>()->IsGrounded());
+    EXPECT_EQ(CameraManager::Instance()->CameraTarget.Get(), hero->sceneObject());
+    EXPECT_FLOAT_EQ(hero->Health->Current, hero->Health->Max);
+
+    // The stick pushed forward runs him along the street the camera looks down.
+    sky::VirtualInput::SetAxis("Vertical", 1.0f);
+    Seconds(1.5f);
+    sky::VirtualInput::SetAxis("Vertical", 0.0f);
+    EXPECT_GT(sky::Vec3::Distance(hero->transform().position(), start), 3.0f);
+
+    players->SwitchPlayer(content::HeroTemplates::SuperHero);
+    Seconds(0.5f);
+    ASSERT_NE(players->Hero(), hero);
+    EXPECT_EQ(CameraManager::Instance()->CameraTarget.Get(), players->Hero()->sceneObject());
+    players->ResetPlayer();
+    Seconds(0.5f);
+    EXPECT_EQ(players->Hero(), hero);
+    EXPECT_TRUE(hero->sceneObject()->activeInHierarchy());
+    EXPECT_EQ(Errors(), 0);
+}
 
 TEST_F(GameSceneTest, EveryManagerOfTheSceneAnswersItsInstance) {
     for (const auto& manager : content::GameManagers())
