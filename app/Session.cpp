@@ -89,6 +89,7 @@ int Session::Run() {
                    city.stashedObjects, city.liveStashedObjects);
         fmt::print("lane points: {} road, {} sidewalk; pedestrian mixes in {} sectors\n", city.roadPoints,
                    city.sidewalkPoints, city.pedestrianMixSectors);
+        fmt::print("vehicles in the streets: {}\n", city.vehicles);
         std::vector<std::string> found, missing;
         for (const auto& manager : content::GameManagers())
             (manager.found ? found : missing).push_back(manager.name);

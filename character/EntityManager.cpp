@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "vehicles/VehicleStatus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,16 +156,20 @@ void EntityManager::SingleAlarm(HitEntity* disturber, HitEntity* victim) {
 }
 
 void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const sky::Vector3& point, float radius) {
-    std::vector<BaseStatusNPC*> doomed;
+    // NPCs go back themselves, a vehicle's damageable state takes its vehicle (the status's parent).
+    std::vector<sky::SceneObject*> doomed;
     for (auto& r : enemies) {
-        auto* npc = dynamic_cast<BaseStatusNPC*>(r.Get());
-        if (!npc || !npc->sceneObject()->activeInHierarchy()) continue;
-        if (sky::Vec3::Distance(npc->transform().position(), point) > radius) continue;
-        doomed.push_back(npc);
+        HitEntity* entity = r.Get();
+        if (!entity || !entity->sceneObject()->activeInHierarchy()) continue;
+        if (sky::Vec3::Distance(entity->transform().position(), point) > radius) continue;
+        if (dynamic_cast<BaseStatusNPC*>(entity))
+            doomed.push_back(entity->sceneObject());
+        else if (dynamic_cast<VehicleStatus*>(entity))
+            if (sky::SceneObject* vehicle = entity->sceneObject()->parent()) doomed.push_back(vehicle);
     }
     if (PoolManager::HasInstance())
-        for (auto* npc : doomed)
-            PoolManager::Instance().ReturnToPool(npc);
+        for (auto* o : doomed)
+            PoolManager::Instance().ReturnToPool(o);
     ReturnAllLivingRagdollsAroundPoint(point, radius);
 }
 

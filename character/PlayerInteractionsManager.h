@@ -23,6 +23,11 @@ public:
     void SetPlayer(HitEntity* player);
     bool inVehicle = false;
     bool sitInVehicle = false; // the hero's skeleton has been blended onto a seat
+    // Back to the on-foot state after the driven vehicle was destroyed (the buttons join with the seating).
+    void ResetGetInOutButtons() {
+        inVehicle = false;
+        sitInVehicle = false;
+    }
     // The vehicle offered, being entered, driven or last left.
     sky::Ref<DrivableVehicle> LastDrivableVehicle;
 

@@ -42,6 +42,7 @@ void ObjectRespawner::Activate() {
         PoolManager& pool = PoolManager::Instance();
         sky::SceneObject* copy =
             pool.GetFromPool(ObjectPrefab, transform().position(), transform().rotation());
+        if (!copy) return; // the pool has logged why the copy could not be set up
         controlledObject.Reset(copy);
         controlledEntity.Reset();
         controlledPickUp.Reset();

@@ -64,8 +64,11 @@ void PoolManager::InitPoolingPrefab(const std::string& templateName, int initial
     config.InitialCount = initialCount;
     if (sky::SceneObject* proto = config.Prefab->Prototype())
         for (const auto& c : proto->components())
-            if (!c->IsDestroying() && dynamic_cast<IInitable*>(c.get()))
-                config.InitableComponents.emplace_back(typeid(*c));
+            if (!c->IsDestroying())
+                if (auto* initable = dynamic_cast<IInitable*>(c.get())) {
+                    initable->CheckPooledTemplate(templateName);
+                    config.InitableComponents.emplace_back(typeid(*c));
+                }
     InitCustomConfig(config);
 }
 
@@ -204,8 +207,15 @@ sky::SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& poolNam
 
     ++config.itemsInUse;
     copy->SetActive(true);
-    CallInitables(copy, config, true);
     ++ItemInUseCount;
+    try {
+        CallInitables(copy, config, true);
+    } catch (const std::exception& e) {
+        // A copy that could not be set up goes back at once; the pool and its counts stay whole.
+        sky::Log::Exception(e.what());
+        ReturnToPool(copy);
+        return nullptr;
+    }
     return copy;
 }
 

@@ -6,6 +6,7 @@
 #include "city/TrafficManager.h"
 #include "content/Content.h"
 #include "content/ui/Hud.h"
+#include "content/vehicles/Vehicles.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
 #include "foundation/PoolManager.h"
@@ -18,6 +19,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "quests/CollectionPickUpsManager.h"
+#include "vehicles/DrivableVehicle.h"
 
 #include <algorithm>
 #include <set>
@@ -252,6 +254,7 @@ SceneObject* BuildCity(SceneObject* root) {
         for (int iz = 0; iz < Plan::BlocksPerSide; ++iz)
             if (!IsLake(ix, iz)) AddBlock(blocks, ix, iz);
     AddRespawners(root);
+    AddParkedVehicles(root);
     AddTraffic(root);
 
     // The stash starts after the build, so the list is complete by then.
@@ -292,6 +295,7 @@ CityCounts CountCity() {
             counts.sidewalkPoints += static_cast<int>(points.size());
         counts.pedestrianMixSectors = static_cast<int>(traffic->sectorToPedestrianDestribution.size());
     }
+    counts.vehicles = static_cast<int>(sky::FindObjectsOfType<DrivableVehicle>().size());
     return counts;
 }
 

@@ -81,6 +81,7 @@ struct CityCounts {
     int roadPoints = 0;         // points of the road and sidewalk maps the traffic manager has indexed
     int sidewalkPoints = 0;
     int pedestrianMixSectors = 0; // sectors with a pedestrian mix
+    int vehicles = 0;             // vehicle bodies out in the city now
 };
 CityCounts CountCity();
 

@@ -15,6 +15,7 @@
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
 #include "combat/AmmoManager.h"
+#include "combat/ExplosionSFX.h"
 #include "combat/HitEffects.h"
 #include "combat/TraceSFX.h"
 #include "combat/WeaponManager.h"
@@ -117,6 +118,8 @@ void AddHitEffects(SceneObject* root) {
     HitEffectObject<BloodSFX>(effects, "BloodSFX", {0.55f, 0.0f, 0.0f, 1.0f});
     HitEffectObject<SparksSFX>(effects, "SparksSFX", {1.0f, 0.85f, 0.4f, 1.0f});
     SceneObject::Create("RTSProjector", effects)->AddComponent<RTSProjector>();
+    // The shared blast: its sound, and one puff from its emitter where no effect template is given.
+    HitEffectObject<ExplosionSFX>(effects, "ExplosionSFX", {1.0f, 0.55f, 0.1f, 1.0f});
 }
 
 // Whether `instance` answers with something; accessors that throw when nothing is registered count as no.
@@ -181,6 +184,7 @@ std::vector<ManagerPresence> GameManagers() {
         {"BloodSFX", [] { return BloodSFX::Instance(); }},
         {"SparksSFX", [] { return SparksSFX::Instance(); }},
         {"RTSProjector", [] { return RTSProjector::Instance(); }},
+        {"ExplosionSFX", [] { return ExplosionSFX::Instance(); }},
         {"GameManager", [] { return GameManager::Instance(); }},
         {"MainThreadExecuter", [] { return MainThreadExecuter::Instance(); }},
         {"PoolManager", [] { return &PoolManager::Instance(); }},

@@ -14,6 +14,8 @@
 #include "content/game/GameServices.h"
 #include "content/scenes/SceneNames.h"
 #include "foundation/BaseProfile.h"
+#include "foundation/ObjectRespawner.h"
+#include "foundation/PoolManager.h"
 #include "foundation/QualityManager.h"
 #include "frontend/UIMenu.h"
 #include "frontend/UniversalYesNoPanel.h"
@@ -22,9 +24,13 @@
 #include "platform/device/Application.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/input/VirtualInput.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/prefs/Prefs.h"
 #include "quests/Achievement.h"
 #include "quests/GameEventManager.h"
+#include "vehicles/DestroyedCar.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/VehicleStatus.h"
 
 #include "GameSceneFixture.h"
 
@@ -127,6 +133,43 @@ TEST_F(GameSceneTest, AGuardKilledByDamageRaisesTheBusKillEventWithoutAnError) {
     Seconds(1.0f);
     EXPECT_EQ(Errors(), 0);
     GameEventManager::Instance().activeAchievements.clear();
+}
+
+TEST_F(GameSceneTest, AParkedCarBlownUpLeavesAWreckAndItsSpotBringsItBack) {
+    Seconds(2.0f);
+    std::vector<DrivableVehicle*> cars = sky::FindObjectsOfType<DrivableVehicle>();
+    ASSERT_FALSE(cars.empty());
+    DrivableVehicle* car = cars.front();
+    // Parked on its substrate, with no wheels out, at rest and whole.
+    EXPECT_FALSE(car->Wheels->activeSelf());
+    EXPECT_LT(sky::Vec3::Magnitude(car->MainRigidbody()->velocity()), 0.05f);
+    VehicleStatus* status = car->GetVehicleStatus();
+    EXPECT_FLOAT_EQ(status->Health->Current, status->Health->Max);
+
+    log->Clear();
+    const sky::Vector3 spot = car->transform().position();
+    status->OnHit(DamageType::Bullet, nullptr, 10000.0f, spot, sky::Vec3::forward);
+    EXPECT_FALSE(PoolManager::Instance().IsInUse(car->sceneObject()));
+    ASSERT_EQ(sky::FindObjectsOfType<DestroyedCar>().size(), 1u);
+    Seconds(6.0f);
+    EXPECT_TRUE(sky::FindObjectsOfType<DestroyedCar>().empty());
+    auto parkedAt = [&] {
+        for (DrivableVehicle* v : sky::FindObjectsOfType<DrivableVehicle>())
+            if (sky::Vec3::Distance(v->transform().position(), spot) < 1.0f) return true;
+        return false;
+    };
+    EXPECT_FALSE(parkedAt());
+    // A destroyed car's spot waits its respawn time, then places a car again once its sector comes on
+    // anew.
+    Seconds(60.0f);
+    auto* respawner = sky::FindObjectOfType<ObjectRespawner>();
+    for (ObjectRespawner* r : sky::FindObjectsOfType<ObjectRespawner>())
+        if (sky::Vec3::Distance(r->transform().position(), spot) < 1.0f) respawner = r;
+    ASSERT_NE(respawner, nullptr);
+    respawner->sceneObject()->SetActive(false);
+    respawner->sceneObject()->SetActive(true);
+    EXPECT_TRUE(parkedAt());
+    EXPECT_EQ(Errors(), 0);
 }
 
 } // namespace

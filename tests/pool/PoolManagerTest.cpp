@@ -183,6 +183,37 @@ TEST_F(PoolManagerTest, InitableComponentsAreInitialisedOnTakeAndDeinitialisedOn
     EXPECT_EQ(copy->transform().position(), Vec3::zero);
 }
 
+// Refuses to set up a copy while `fail` is on, after the copy's other components have been set up.
+struct Failing : sky::Component, IInitable {
+    static inline bool fail = false;
+    void Init() override {
+        if (fail) throw std::runtime_error("Failing copy can't start");
+    }
+    void DeInit() override {}
+};
+
+TEST_F(PoolManagerTest, ACopyWhoseSetUpThrowsGoesBackAndThePoolCarriesOn) {
+    const std::string name = "PoolTest.Failing";
+    Engine::RegisterTemplate(name, [](SceneObject& o) {
+        o.AddComponent<Initable>();
+        o.AddComponent<Failing>();
+    });
+    LogCapture log;
+    Failing::fail = true;
+    EXPECT_EQ(pool->GetFromPool(name), nullptr);
+    Failing::fail = false;
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "Failing copy can't start"));
+    EXPECT_EQ(pool->ItemInUseCount, 0);
+    EXPECT_EQ(pool->FindPool(name)->ItemsInUse(), 0);
+    EXPECT_EQ(pool->VacantCount(name), 2);
+    // The copy was taken down as it went back, and the next take works.
+    SceneObject* copy = pool->GetFromPool(name);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Initable>()->deinits, 1);
+    EXPECT_EQ(copy->GetComponent<Initable>()->inits, 2);
+    EXPECT_EQ(pool->ItemInUseCount, 1);
+}
+
 TEST_F(PoolManagerTest, ReturnAnswersByWhatTheObjectIs) {
     SceneObject* inUse = pool->GetFromPool(kPlain);
     SceneObject* vacant = pool->FindPool(kPlain)->Wrapper()->children().front();
