@@ -26,6 +26,7 @@
 #include "foundation/SoundManager.h"
 #include "frontend/DangerIndicator.h"
 #include "frontend/HelpfullAdsManager.h"
+#include "frontend/MiniMap.h"
 #include "items/PlayerStoreProfile.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -715,6 +716,7 @@ void Player::Resurrect(bool) {
         if (CameraMode* start = director->ActivateModeOnStart.Get()) start->SetCameraConfigMode("Default");
         if (CameraMode* current = director->GetCurrentCameraMode()) current->Reset();
     }
+    if (MiniMap* map = MiniMap::Instance()) map->Target = sceneObject();
 
     ResetMoveState();
     SetSubPanel(false);

@@ -118,6 +118,11 @@ TEST_F(GameInterfaceTest, TheHudPlaysInTheGameScene) {
     hero->defMoveState = Player::MoveState::Default;
     Frames(2);
     EXPECT_FALSE(danger->IsActive);
+
+    // Following something else, the map comes back to the hero as he resurrects.
+    map->SetTarget(map->UserMark.Get());
+    hero->Resurrect(true);
+    EXPECT_EQ(map->Target.Get(), hero->sceneObject());
 }
 
 // The scene's one tooltip describes a HUD element while the game is paused, and the log steps aside while
