@@ -51,8 +51,10 @@ int Session::Run() {
 
     content::RegisterAll();
     sky::Engine engine;
-    engine.sceneLoaded.Add(
-        [](const sky::Scene& scene, sky::LoadSceneMode) { fmt::print("scene: {}\n", scene.name); });
+    engine.sceneLoaded.Add([this](const sky::Scene& scene, sky::LoadSceneMode) {
+        fmt::print("scene: {}\n", scene.name);
+        m_sceneChanged = true;
+    });
     PerformanceDetecting::concluded.Add([](float score, int level) {
         if (level)
             fmt::print("benchmark: score {:.1f}, quality level {} ({})\n", score,
@@ -121,7 +123,13 @@ int Session::Run() {
 }
 
 bool Session::Drive() {
-    if (auto* gate = sky::FindObjectOfType<PrivacyPolicyManager>(); gate && !gate->IsAccepted()) {
+    // The consent screen is looked for once after each load, not in every frame.
+    if (m_sceneChanged) {
+        m_gate.Reset(sky::FindObjectOfType<PrivacyPolicyManager>());
+        m_sceneChanged = false;
+    }
+    auto* gate = m_gate.Get();
+    if (gate && !gate->IsDestroying() && gate->sceneObject()->activeInHierarchy() && !gate->IsAccepted()) {
         if (!m_options.acceptPrivacy) {
             fmt::print("stopped at the privacy consent screen: the policy is not accepted on this profile "
                        "(--accept-privacy accepts it)\n");

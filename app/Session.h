@@ -3,7 +3,11 @@
 // (consent, menu, the first-run benchmark, new game, "Game") for a span of game time, printing each scene
 // as it loads.
 
+#include "platform/core/Object.h"
+
 #include <string>
+
+class PrivacyPolicyManager;
 
 struct SessionOptions {
     float seconds = 60.0f;
@@ -28,4 +32,6 @@ private:
 
     SessionOptions m_options;
     bool m_newGameStarted = false;
+    bool m_sceneChanged = false;
+    sky::Ref<PrivacyPolicyManager> m_gate;
 };

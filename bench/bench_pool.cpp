@@ -1,6 +1,8 @@
-// Pool take + return against making and destroying the same object, and a sector update as the viewer
-// crosses the whole grid with a stash filing city objects in every sector.
+// Pool take + return against making and destroying the same object (each alone, and as a ratio of
+// alternating rounds), and a sector update as the viewer crosses the whole grid with a stash filing city
+// objects in every sector.
 
+#include "bench/Rounds.h"
 #include "foundation/CityObject.h"
 #include "foundation/IInitable.h"
 #include "foundation/PoolManager.h"
@@ -59,6 +61,41 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_InstantiateAndDestroy);
+
+// "ratio": how many times cheaper a take and return is than making and destroying the same object; the
+// two sides run in alternating rounds in one engine and the median round counts.
+void BM_PoolAgainstInstantiate(benchmark::State& state) {
+    const char* crate = RegisterCrate();
+    sky::Engine engine;
+    PoolManager* pool = sky::SceneObject::Create("Pool")->AddComponent<PoolManager>();
+    pool->ReturnToPool(pool->GetFromPool(crate));
+    constexpr int kBatch = 20000;
+    auto poolBatch = [&] {
+        return bench::Seconds([&] {
+            for (int i = 0; i < kBatch; ++i) {
+                sky::SceneObject* o = pool->GetFromPool(crate, {1, 0, 1}, sky::Quat::Identity());
+                benchmark::DoNotOptimize(o);
+                pool->ReturnToPool(o);
+            }
+        });
+    };
+    auto instantiateBatch = [&] {
+        return bench::Seconds([&] {
+            for (int i = 0; i < kBatch; ++i) {
+                sky::SceneObject* o = engine.Instantiate(crate, {1, 0, 1});
+                benchmark::DoNotOptimize(o);
+                engine.Destroy(o);
+            }
+        });
+    };
+    bench::RoundsResult result;
+    for (auto _ : state)
+        result = bench::AlternatingRounds(static_cast<int>(state.range(0)), poolBatch, instantiateBatch);
+    state.counters["ratio"] = result.ratio;
+    state.counters["pool_ns"] = result.secondsA / kBatch * 1e9;
+    state.counters["instantiate_ns"] = result.secondsB / kBatch * 1e9;
+}
+BENCHMARK(BM_PoolAgainstInstantiate)->Arg(21)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SectorUpdateAcrossTheGrid(benchmark::State& state) {
     sky::Engine engine;

@@ -59,7 +59,7 @@ void CameraCollision::ProcessCollision(const sky::Vector3& cameraTarget, const s
         collisionTarget = targetCollision->CalculateTarget(targetHead, cameraTarget);
         const float f = collisionTarget;
         const sky::Vector3 origin = cameraTarget * f + targetHead * (1.0f - f);
-        const std::string name = config->GetSelection("CollisionAlgorithm");
+        const std::string& name = config->GetSelection("CollisionAlgorithm");
         if (ViewCollision* view = GetCollisionAlgorithm(name)) {
             // A view without a direction has no line to test.
             if (sky::Vec3::SqrMagnitude(dir) > 0.0f) distance = view->Process(origin, dir, distance);

@@ -44,7 +44,7 @@ void Config::LogError(const std::string& text) const {
 
 // Reading
 
-template <class T> const T* Config::InUse(const std::string& key) const {
+template <class T> const T* Config::InUse(std::string_view key) const {
     auto* p = currParams.Find(key);
     auto* typed = p ? dynamic_cast<const T*>(p->get()) : nullptr;
     if (!typed)
@@ -52,79 +52,82 @@ template <class T> const T* Config::InUse(const std::string& key) const {
     return typed;
 }
 
-template <class T> const T* Config::Stored(const std::string& mode, const std::string& key) const {
+template <class T> const T* Config::Stored(std::string_view mode, std::string_view key) const {
     auto* params = Params.Find(mode);
     auto* p = params ? params->Find(key) : nullptr;
     return p ? dynamic_cast<const T*>(p->get()) : nullptr;
 }
 
-template <class T> T* Config::StoredForWrite(const std::string& mode, const std::string& key) {
+template <class T> T* Config::StoredForWrite(std::string_view mode, std::string_view key) {
     auto* params = Params.Find(mode);
     auto* p = params ? params->Find(key) : nullptr;
     return p ? dynamic_cast<T*>(p->get()) : nullptr;
 }
 
-float Config::GetFloat(const std::string& key) const {
+float Config::GetFloat(std::string_view key) const {
     return InUse<RangeParam>(key)->value;
 }
-sky::Vector3 Config::GetVector3(const std::string& key) const {
+sky::Vector3 Config::GetVector3(std::string_view key) const {
     return InUse<Vector3Param>(key)->value;
 }
-sky::Vector2 Config::GetVector2(const std::string& key) const {
+sky::Vector2 Config::GetVector2(std::string_view key) const {
     return InUse<Vector2Param>(key)->value;
 }
 
-float Config::GetFloat(const std::string& mode, const std::string& key) const {
+float Config::GetFloat(std::string_view mode, std::string_view key) const {
     auto* p = Stored<RangeParam>(mode, key);
     return p ? p->value : -1.0f;
 }
-float Config::GetFloatMin(const std::string& mode, const std::string& key) const {
+float Config::GetFloatMin(std::string_view mode, std::string_view key) const {
     auto* p = Stored<RangeParam>(mode, key);
     return p ? p->min : -1.0f;
 }
-float Config::GetFloatMax(const std::string& mode, const std::string& key) const {
+float Config::GetFloatMax(std::string_view mode, std::string_view key) const {
     auto* p = Stored<RangeParam>(mode, key);
     return p ? p->max : -1.0f;
 }
-sky::Vector3 Config::GetVector3(const std::string& mode, const std::string& key) const {
+sky::Vector3 Config::GetVector3(std::string_view mode, std::string_view key) const {
     auto* p = Stored<Vector3Param>(mode, key);
     return p ? p->value : sky::Vector3(0.0f);
 }
-sky::Vector2 Config::GetVector2(const std::string& mode, const std::string& key) const {
+sky::Vector2 Config::GetVector2(std::string_view mode, std::string_view key) const {
     auto* p = Stored<Vector2Param>(mode, key);
     return p ? p->value : sky::Vector2(0.0f);
 }
-bool Config::GetBool(const std::string& mode, const std::string& key) const {
+bool Config::GetBool(std::string_view mode, std::string_view key) const {
     auto* p = Stored<BoolParam>(mode, key);
     return p && p->value;
 }
-std::string Config::GetString(const std::string& mode, const std::string& key) const {
-    auto* p = Stored<StringParam>(mode, key);
-    return p ? p->value : std::string();
+namespace {
+const std::string kNoText;
 }
-std::string Config::GetSelection(const std::string& mode, const std::string& key) const {
+const std::string& Config::GetString(std::string_view mode, std::string_view key) const {
+    auto* p = Stored<StringParam>(mode, key);
+    return p ? p->value : kNoText;
+}
+const std::string& Config::GetSelection(std::string_view mode, std::string_view key) const {
     auto* p = Stored<SelectionParam>(mode, key);
-    return p ? p->Selected() : std::string();
+    return p ? p->Selected() : kNoText;
 }
 
 namespace {
-template <class T> const T& Require(const T* p, const std::string& owner, const std::string& key) {
+template <class T> const T& Require(const T* p, const std::string& owner, std::string_view key) {
     if (!p) throw std::out_of_range(fmt::format("Config {0}: no parameter '{1}' of that kind", owner, key));
     return *p;
 }
 } // namespace
 
-float Config::GetFloatMin(const std::string& key) const {
+float Config::GetFloatMin(std::string_view key) const {
     return Require(Stored<RangeParam>(currentMode, key), ClassName(), key).min;
 }
-float Config::GetFloatMax(const std::string& key) const {
+float Config::GetFloatMax(std::string_view key) const {
     return Require(Stored<RangeParam>(currentMode, key), ClassName(), key).max;
 }
-sky::Vector3 Config::GetVector3Direct(const std::string& key) const {
+sky::Vector3 Config::GetVector3Direct(std::string_view key) const {
     return Require(Stored<Vector3Param>(currentMode, key), ClassName(), key).value;
 }
 
-bool Config::IsBool(const std::string& key) const {
+bool Config::IsBool(std::string_view key) const {
     auto* params = Params.Find(currentMode);
     return params && params->Contains(key);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 using ParamMap = OrderedMap<std::unique_ptr<Param>>;
 
@@ -38,31 +39,31 @@ public:
     virtual void LoadDefault();
 
     // Values in use (blended).
-    float GetFloat(const std::string& key) const;
-    sky::Vector3 GetVector3(const std::string& key) const;
-    sky::Vector2 GetVector2(const std::string& key) const;
+    float GetFloat(std::string_view key) const;
+    sky::Vector3 GetVector3(std::string_view key) const;
+    sky::Vector2 GetVector2(std::string_view key) const;
     // Stored values of a mode; −1, zero, false or an empty text when the mode or key is missing.
-    float GetFloat(const std::string& mode, const std::string& key) const;
-    float GetFloatMin(const std::string& mode, const std::string& key) const;
-    float GetFloatMax(const std::string& mode, const std::string& key) const;
-    sky::Vector3 GetVector3(const std::string& mode, const std::string& key) const;
-    sky::Vector2 GetVector2(const std::string& mode, const std::string& key) const;
-    bool GetBool(const std::string& mode, const std::string& key) const;
-    std::string GetString(const std::string& mode, const std::string& key) const;
-    std::string GetSelection(const std::string& mode, const std::string& key) const;
+    float GetFloat(std::string_view mode, std::string_view key) const;
+    float GetFloatMin(std::string_view mode, std::string_view key) const;
+    float GetFloatMax(std::string_view mode, std::string_view key) const;
+    sky::Vector3 GetVector3(std::string_view mode, std::string_view key) const;
+    sky::Vector2 GetVector2(std::string_view mode, std::string_view key) const;
+    bool GetBool(std::string_view mode, std::string_view key) const;
+    const std::string& GetString(std::string_view mode, std::string_view key) const;
+    const std::string& GetSelection(std::string_view mode, std::string_view key) const;
     // Stored values of the current mode.
-    float GetFloatMin(const std::string& key) const;
-    float GetFloatMax(const std::string& key) const;
-    sky::Vector3 GetVector3Direct(const std::string& key) const;
-    bool GetBool(const std::string& key) const { return GetBool(currentMode, key); }
-    std::string GetString(const std::string& key) const { return GetString(currentMode, key); }
-    std::string GetSelection(const std::string& key) const { return GetSelection(currentMode, key); }
+    float GetFloatMin(std::string_view key) const;
+    float GetFloatMax(std::string_view key) const;
+    sky::Vector3 GetVector3Direct(std::string_view key) const;
+    bool GetBool(std::string_view key) const { return GetBool(currentMode, key); }
+    const std::string& GetString(std::string_view key) const { return GetString(currentMode, key); }
+    const std::string& GetSelection(std::string_view key) const { return GetSelection(currentMode, key); }
 
     // Whether the current mode's stored values hold the key (of any kind).
-    bool IsBool(const std::string& key) const;
+    bool IsBool(std::string_view key) const;
     // Whether the values in use hold the key (of any kind).
-    bool IsFloat(const std::string& key) const { return currParams.Contains(key); }
-    bool IsVector3(const std::string& key) const { return currParams.Contains(key); }
+    bool IsFloat(std::string_view key) const { return currParams.Contains(key); }
+    bool IsVector3(std::string_view key) const { return currParams.Contains(key); }
 
     const std::string& GetCurrentMode() const { return currentMode; }
     // Fraction 0..1 of the named mode's transition that has passed since the last switch.
@@ -104,9 +105,9 @@ protected:
     void ApplyDefaultTransitionsAndText();
 
 private:
-    template <class T> const T* InUse(const std::string& key) const;
-    template <class T> const T* Stored(const std::string& mode, const std::string& key) const;
-    template <class T> T* StoredForWrite(const std::string& mode, const std::string& key);
+    template <class T> const T* InUse(std::string_view key) const;
+    template <class T> const T* Stored(std::string_view mode, std::string_view key) const;
+    template <class T> T* StoredForWrite(std::string_view mode, std::string_view key);
     // Gives every mode a transition time and every key of the first mode, and makes sure "Default"
     // exists, so that a switch and the blend always find what they read.
     void Repair();

@@ -226,6 +226,7 @@ int SelectionParam::Find(const std::string& val) const {
         if (value[i] == val) return static_cast<int>(i);
     return -1;
 }
-std::string SelectionParam::Selected() const {
-    return index >= 0 && index < static_cast<int>(value.size()) ? value[index] : std::string();
+const std::string& SelectionParam::Selected() const {
+    static const std::string none;
+    return index >= 0 && index < static_cast<int>(value.size()) ? value[static_cast<size_t>(index)] : none;
 }

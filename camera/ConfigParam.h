@@ -123,7 +123,7 @@ public:
     // Index of the first option equal to `val`, or −1.
     int Find(const std::string& val) const;
     // The chosen option, or an empty text when the index names none.
-    std::string Selected() const;
+    const std::string& Selected() const;
 };
 
 // The usual conversions of tuning-text elements; false when the element does not read as that kind.

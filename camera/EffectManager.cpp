@@ -54,9 +54,9 @@ void EffectManager::PostUpdate() {
     CameraManager* director = CameraManager::Instance();
     sky::Camera* view = director && director->ViewCamera ? director->ViewCamera.Get() : sky::Camera::main();
     shaken = nullptr;
-    // A snapshot: an effect may delete itself or another one while it runs.
-    auto snapshot = effects;
-    for (auto& effect : snapshot) {
+    // A snapshot (in a reused list): an effect may delete itself or another one while it runs.
+    running.assign(effects.begin(), effects.end());
+    for (auto& effect : running) {
         if (!effect || !effect->Playing()) continue;
         if (view && !shaken) {
             placed = PoseOf(*view);

@@ -49,6 +49,7 @@ private:
     static Pose PoseOf(const sky::Camera& camera);
 
     static sky::Ref<EffectManager> instance;
-    sky::Ref<sky::Camera> shaken; // the camera the last PostUpdate moved
-    Pose placed, shown;           // its local pose before and after the effects
+    sky::Ref<sky::Camera> shaken;                // the camera the last PostUpdate moved
+    Pose placed, shown;                          // its local pose before and after the effects
+    std::vector<sky::Ref<CameraEffect>> running; // the effects of the PostUpdate under way
 };

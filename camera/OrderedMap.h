@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -12,15 +13,16 @@ template <class V> class OrderedMap {
 public:
     using Entry = std::pair<std::string, V>;
 
-    V* Find(const std::string& key) {
+    // Lookups take any text without making a string of it (the camera reads its tuning every step).
+    V* Find(std::string_view key) {
         auto it = m_index.find(key);
         return it == m_index.end() ? nullptr : &m_entries[it->second].second;
     }
-    const V* Find(const std::string& key) const {
+    const V* Find(std::string_view key) const {
         auto it = m_index.find(key);
         return it == m_index.end() ? nullptr : &m_entries[it->second].second;
     }
-    bool Contains(const std::string& key) const { return m_index.count(key) != 0; }
+    bool Contains(std::string_view key) const { return m_index.find(key) != m_index.end(); }
 
     // Overwrites the value of an existing key in place, or appends the key.
     V& Set(const std::string& key, V value) {
@@ -57,6 +59,10 @@ public:
     auto end() const { return m_entries.end(); }
 
 private:
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
     std::vector<Entry> m_entries;
-    std::unordered_map<std::string, size_t> m_index;
+    std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> m_index;
 };

@@ -42,8 +42,8 @@ float ViewCollision::Value(const char* key) const {
 }
 
 float ViewCollision::Resolve(std::span<const sky::RaycastHit> sorted, float distance, float margin) const {
-    const std::string ignoreTag = config->GetString(TargetCollision::Ignorecollisiontag);
-    const std::string transparentTag = config->GetString(TargetCollision::Transparentcollisiontag);
+    const std::string& ignoreTag = config->GetString(TargetCollision::Ignorecollisiontag);
+    const std::string& transparentTag = config->GetString(TargetCollision::Transparentcollisiontag);
     float result = distance;
     bool blocked = false;
     for (const sky::RaycastHit& hit : sorted) {

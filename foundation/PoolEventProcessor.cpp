@@ -50,16 +50,23 @@ void PoolEventProcessor::AddBeforeReturnToPoolEvent(sky::SceneObject* o, PoolEve
     e->events.push_back(std::move(poolEvent));
 }
 
-void PoolEventProcessor::InvokeBeforeReturnToPoolEvents(sky::SceneObject* o) {
-    if (!o) return;
+bool PoolEventProcessor::InvokeBeforeReturnToPoolEvents(sky::SceneObject* o) {
+    if (!o || beforeReturnToPoolEvent.empty()) return false;
     Entry* e = Find(o);
-    if (!e || e->events.empty()) return;
-    // A callback may register or take other objects meanwhile, so run over a copy.
-    std::vector<PoolEvent> events = e->events;
-    for (auto it = events.rbegin(); it != events.rend(); ++it) {
-        if (!it->Callable()) continue;
+    if (!e || e->events.empty()) return false;
+    // A callback may register or return other objects meanwhile, so the callbacks run from a list of their
+    // own: this call's part of a reused one, past the parts of the calls it runs inside.
+    const size_t begin = running.size();
+    for (auto& event : e->events)
+        running.push_back(std::move(event));
+    e->events.clear();
+    const size_t end = running.size();
+    for (size_t i = end; i-- > begin;) {
+        // Moved out first: a nested return may grow the list and move its elements.
+        const PoolEvent event = std::move(running[i]);
+        if (!event.Callable()) continue;
         try {
-            (*it)(o);
+            event(o);
         } catch (const std::exception& ex) {
             sky::Log::Error(std::string(ex.what()) + "\n" + "  in a before-return callback of " + o->name());
         } catch (...) {
@@ -67,7 +74,9 @@ void PoolEventProcessor::InvokeBeforeReturnToPoolEvents(sky::SceneObject* o) {
                             o->name());
         }
     }
+    running.resize(begin);
     if (Entry* after = Find(o)) after->events.clear();
+    return true;
 }
 
 int PoolEventProcessor::EventCount(const sky::SceneObject* o) const {

@@ -61,8 +61,8 @@ public:
     // Adds the callback to o's list unless an equal one is already there.
     void AddBeforeReturnToPoolEvent(sky::SceneObject* o, PoolEvent poolEvent);
     // Runs o's callbacks, last added first, then forgets them. A failing callback is logged and the
-    // others still run.
-    void InvokeBeforeReturnToPoolEvents(sky::SceneObject* o);
+    // others still run. False when o had none.
+    bool InvokeBeforeReturnToPoolEvents(sky::SceneObject* o);
     // Callbacks waiting for o's next return.
     int EventCount(const sky::SceneObject* o) const;
 
@@ -73,4 +73,5 @@ private:
     };
     Entry* Find(const sky::SceneObject* o);
     std::unordered_map<const sky::SceneObject*, Entry> beforeReturnToPoolEvent;
+    std::vector<PoolEvent> running; // callbacks of the returns under way, innermost last
 };

@@ -99,6 +99,7 @@ void PoolManager::InitCustomConfig(const PoolConfig& source) {
     config->vacant.clear();
     for (int i = 0; i < config->InitialCount; ++i)
         MakeCopy(*config, config->vacant);
+    lastTakenPool = nullptr; // the pool of that name may be the one replaced
     poolConfigsByName[name] = std::move(config);
 }
 
@@ -154,8 +155,16 @@ sky::SceneObject* PoolManager::GetFromPool(const std::string& templateName) {
 
 sky::SceneObject* PoolManager::GetFromPool(const std::string& templateName, const sky::Vector3& position,
                                            const sky::Quaternion& rotation) {
-    InitPoolingPrefab(templateName, 2);
-    return GetFromPoolNotInitable(templateName, position, rotation);
+    // Spawners take from the same pool again and again: the last pool is checked before the table.
+    if (lastTakenPool && lastTakenPool->Name() == templateName)
+        return Take(*lastTakenPool, position, rotation);
+    auto it = poolConfigsByName.find(templateName);
+    if (it == poolConfigsByName.end()) {
+        InitPoolingPrefab(templateName, 2);
+        it = poolConfigsByName.find(templateName);
+    }
+    lastTakenPool = it->second.get();
+    return Take(*lastTakenPool, position, rotation);
 }
 
 sky::SceneObject* PoolManager::GetFromPool(const sky::SceneObject* prefab) {
@@ -173,7 +182,11 @@ sky::SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& poolNam
                                                       const sky::Quaternion& rotation) {
     auto configIt = poolConfigsByName.find(poolName);
     if (configIt == poolConfigsByName.end()) throw std::invalid_argument("No such pool named " + poolName);
-    PoolConfig& config = *configIt->second;
+    return Take(*configIt->second, position, rotation);
+}
+
+sky::SceneObject* PoolManager::Take(PoolConfig& config, const sky::Vector3& position,
+                                    const sky::Quaternion& rotation) {
     auto& vacant = config.vacant;
 
     // Copies destroyed by someone else while vacant are forgotten.
@@ -181,21 +194,28 @@ sky::SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& poolNam
         while (!vacant.empty() && !vacant.back())
             vacant.pop_back();
     };
-    dropDead();
-    if (vacant.empty()) {
-        PoolFillRequest now{&vacant, &config, 1};
-        CompleteRequest(now);
-        // At the in-use limit the refill made nothing; the caller still needs an object, so one copy goes
-        // beyond the limit (the warning is already logged).
-        if (vacant.empty()) MakeCopy(config, vacant);
+    sky::SceneObject* copy = vacant.empty() ? nullptr : vacant.back().Get();
+    if (!copy) {
+        dropDead();
+        if (vacant.empty()) {
+            PoolFillRequest now{&vacant, &config, 1};
+            CompleteRequest(now);
+            // At the in-use limit the refill made nothing; the caller still needs an object, so one copy
+            // goes beyond the limit (the warning is already logged).
+            if (vacant.empty()) MakeCopy(config, vacant);
+        }
+        copy = vacant.back().Get();
     }
-
-    sky::SceneObject* copy = vacant.back().Get();
+    sky::Ref<sky::SceneObject> handle = std::move(vacant.back());
     vacant.pop_back();
     copy->SetParent(nullptr, false); // the pose is set next
     copy->transform().SetPositionAndRotation(position, rotation);
-    Record& entry = records[copy];
+    // Records stay at their address for good, one per address, so the hint is the record find would give.
+    Record& entry = copy == config.lastReturned ? *config.lastReturnedRecord : records.find(copy)->second;
     entry.inUse = true;
+    entry.handle = std::move(handle);
+    lastTaken = copy;
+    lastTakenRecord = &entry;
     entry.activeIndex = activeItems.size();
     activeItems.push_back({copy, &entry});
     entry.lease = ++nextLease;
@@ -209,7 +229,7 @@ sky::SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& poolNam
     copy->SetActive(true);
     ++ItemInUseCount;
     try {
-        CallInitables(copy, config, true);
+        CallInitables(copy, entry, true);
     } catch (const std::exception& e) {
         // A copy that could not be set up goes back at once; the pool and its counts stay whole.
         sky::Log::Exception(e.what());
@@ -219,20 +239,60 @@ sky::SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& poolNam
     return copy;
 }
 
-void PoolManager::CallInitables(sky::SceneObject* o, const PoolConfig& config, bool init) {
-    for (const auto& type : config.initTypes) {
-        // Index loop: Init may add components to the object.
-        for (size_t i = 0; i < o->components().size(); ++i) {
-            sky::Component* c = o->components()[i].get();
-            if (c->IsDestroying() || std::type_index(typeid(*c)) != type) continue;
-            if (auto* initable = dynamic_cast<IInitable*>(c)) {
-                if (init)
-                    initable->Init();
-                else
-                    initable->DeInit();
+void PoolManager::CallInitables(sky::SceneObject* o, Record& record, bool init) {
+    if (!record.initablesFound || record.initablesVersion != o->componentsVersion()) {
+        record.initables.clear();
+        for (const auto& type : record.pool->initTypes)
+            for (const auto& owned : o->components()) {
+                sky::Component* c = owned.get();
+                if (std::type_index(typeid(*c)) == type)
+                    if (auto* initable = dynamic_cast<IInitable*>(c))
+                        record.initables.push_back({c, initable, c->life()});
             }
-        }
+        record.initablesVersion = o->componentsVersion();
+        record.initablesFound = true;
     }
+    const uint32_t version = o->componentsVersion();
+    // Index loop: a call may return or take the copy again, which may look its components up anew.
+    for (size_t i = 0; i < record.initables.size(); ++i) {
+        const Initable& entry = record.initables[i];
+        // A component removed by an earlier call is skipped.
+        if (o->componentsVersion() != version && entry.life.expired()) continue;
+        if (entry.component->IsDestroying()) continue;
+        IInitable* initable = entry.initable;
+        if (init)
+            initable->Init();
+        else
+            initable->DeInit();
+    }
+}
+
+namespace {
+// Changes whenever a transform from `o` to its root changes, or the chain itself does.
+uint64_t ChainStamp(const sky::SceneObject* o) {
+    uint64_t h = 1469598103934665603ull;
+    for (; o; o = o->parent()) {
+        h ^= o->transform().version() + reinterpret_cast<uintptr_t>(o);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+} // namespace
+
+void PoolManager::PlaceVacant(sky::SceneObject* o, PoolConfig& config) {
+    sky::SceneObject* wrapper = config.Wrapper();
+    o->SetParent(wrapper, false);
+    if (!wrapper) {
+        o->transform().SetPosition(sky::Vec3::zero);
+        return;
+    }
+    // The same local position SetPosition(zero) works out, kept while the wrapper chain stands still.
+    const uint64_t stamp = ChainStamp(wrapper);
+    if (stamp != config.vacantPoseStamp) {
+        config.vacantLocalPosition = wrapper->transform().InverseTransformPoint(sky::Vec3::zero);
+        config.vacantPoseStamp = stamp;
+    }
+    o->transform().SetLocalPosition(config.vacantLocalPosition);
 }
 
 // ---------------------------------------------------------------- return
@@ -242,7 +302,8 @@ const PoolManager::InUse* PoolManager::FindInUse(const sky::SceneObject* o) cons
     auto it = records.find(o);
     if (it == records.end() || !it->second.inUse) return nullptr;
     // A record whose copy was destroyed must not answer for a new object at the same address.
-    if (it->second.life.lock() != o->life()) return nullptr;
+    const auto& life = it->second.life;
+    if (life.owner_before(o->life()) || o->life().owner_before(life)) return nullptr;
     return &it->second;
 }
 
@@ -251,29 +312,40 @@ bool PoolManager::ReturnToPool(sky::Component* c) {
 }
 
 bool PoolManager::ReturnToPool(sky::SceneObject* o) {
-    InUse* entry = FindInUse(o);
+    // Records never move or go, one per address: the copy taken last is likely the one coming back.
+    InUse* entry = o && o == lastTaken ? lastTakenRecord : nullptr;
+    if (entry &&
+        (!entry->inUse || entry->life.owner_before(o->life()) || o->life().owner_before(entry->life)))
+        entry = nullptr;
+    if (!entry) entry = FindInUse(o);
     if (!entry) return o && o->transform().IsChildOf(&transform());
     // A return asked for by one of its own before-return callbacks: the outer return finishes the job.
     if (entry->returning) return true;
 
     entry->returning = true;
-    eventProcessor.InvokeBeforeReturnToPoolEvents(o);
-    entry = FindInUse(o);
-    if (!entry) return true;
+    // Callbacks may have returned, or destroyed, the copy meanwhile.
+    if (eventProcessor.InvokeBeforeReturnToPoolEvents(o)) {
+        entry = FindInUse(o);
+        if (!entry) return true;
+    }
     PoolConfig& config = *entry->pool;
 
     o->SetActive(false);
     --config.itemsInUse;
-    CallInitables(o, config, false);
+    CallInitables(o, *entry, false);
 
     entry->inUse = false;
     entry->returning = false;
     entry->takenAt = -1.0f;
     activeItems[entry->activeIndex] = Active{};
     if (++emptyActiveSlots > 32 && emptyActiveSlots * 2 > activeItems.size()) CompactActive();
-    config.vacant.emplace_back(o);
-    o->SetParent(config.Wrapper(), false);
-    o->transform().SetPosition(sky::Vec3::zero);
+    if (entry->handle == o)
+        config.vacant.push_back(std::move(entry->handle));
+    else
+        config.vacant.emplace_back(o);
+    config.lastReturned = o;
+    config.lastReturnedRecord = entry;
+    PlaceVacant(o, config);
     --ItemInUseCount;
     return true;
 }

@@ -15,7 +15,11 @@
 #include <unordered_map>
 #include <vector>
 
+class IInitable;
+
 class PoolManager : public sky::Component {
+    struct Record;
+
 public:
     struct PoolConfig {
         sky::Template* Prefab = nullptr; // the pool's name is the template's name
@@ -34,6 +38,13 @@ public:
         int itemsInUse = 0;
         std::vector<std::type_index> initTypes; // InitableComponents without repeats
         std::vector<sky::Ref<sky::SceneObject>> vacant;
+        // The copy returned last and its record: the next take usually takes it again (records are never
+        // dropped, so the pair stays true).
+        const sky::SceneObject* lastReturned = nullptr;
+        Record* lastReturnedRecord = nullptr;
+        // Where a returned copy sits under the wrapper (the world origin), as of the wrapper chain's pose.
+        uint64_t vacantPoseStamp = 0;
+        sky::Vector3 vacantLocalPosition{0.0f};
     };
 
     struct PoolFillRequest {
@@ -130,9 +141,20 @@ public:
     void OnDestroy() override;
 
 private:
+    // A copy's IInitable component, found once per change of the copy's component list.
+    struct Initable {
+        sky::Component* component = nullptr;
+        IInitable* initable = nullptr;
+        std::weak_ptr<sky::ObjectLife> life;
+    };
     // One per copy ever made, kept while the copy is vacant too, so takes and returns allocate nothing.
     struct Record {
         PoolConfig* pool = nullptr;
+        // The copy's handle from the vacant list while it is in use, so a take and a return only move it.
+        sky::Ref<sky::SceneObject> handle;
+        std::vector<Initable> initables; // in calling order: by the pool's initable types, then components
+        uint32_t initablesVersion = 0;   // the copy's componentsVersion() they were found at
+        bool initablesFound = false;
         std::weak_ptr<sky::ObjectLife> life; // tells a reused address from the copy
         bool inUse = false;
         uint64_t lease = 0;     // which take this is; a delayed return acts only on its own lease
@@ -155,7 +177,10 @@ private:
     sky::Template* ResolveTemplate(const std::string& name) const;
     void MakeCopy(PoolConfig& config, std::vector<sky::Ref<sky::SceneObject>>& vacant);
     int CompleteRequest(PoolFillRequest& request);
-    void CallInitables(sky::SceneObject* o, const PoolConfig& config, bool init);
+    sky::SceneObject* Take(PoolConfig& config, const sky::Vector3& position, const sky::Quaternion& rotation);
+    void CallInitables(sky::SceneObject* o, Record& record, bool init);
+    // Puts a returned copy at the world origin under its pool's wrapper.
+    void PlaceVacant(sky::SceneObject* o, PoolConfig& config);
     void AutoFill();
     void DebugListing();
     sky::Routine DelayedReturn(sky::Ref<sky::SceneObject> o, uint64_t lease, float timeDelay);
@@ -168,6 +193,9 @@ private:
     std::vector<Active> activeItems;
     size_t emptyActiveSlots = 0;
     std::unordered_map<std::string, std::unique_ptr<PoolConfig>> poolConfigsByName;
+    PoolConfig* lastTakenPool = nullptr; // cleared whenever a pool is added
+    const sky::SceneObject* lastTaken = nullptr;
+    Record* lastTakenRecord = nullptr;
     std::deque<PoolFillRequest> fillRequests;
     PoolEventProcessor eventProcessor;
     std::unique_ptr<SlowUpdateProc> slowUpdateProc;

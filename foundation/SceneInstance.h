@@ -5,7 +5,6 @@
 #include "platform/core/Object.h"
 
 #include <stdexcept>
-#include <string>
 
 template <class T> class SceneInstance {
 public:
@@ -15,7 +14,7 @@ public:
         return p && !p->IsDestroying() ? p : nullptr;
     }
     // The registered component; throws std::runtime_error with `message` when there is none.
-    T& Require(const std::string& message) const {
+    T& Require(const char* message) const {
         T* p = Get();
         if (!p) throw std::runtime_error(message);
         return *p;

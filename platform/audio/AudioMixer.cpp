@@ -16,8 +16,8 @@ void AudioMixer::Mix(float dt) {
     if (dt <= 0.0f) return;
     m_dspTime += dt;
     // A copy: a finished one-shot object is destroyed, and a hook may start or stop sources.
-    auto sources = m_sources;
-    for (AudioSource* s : sources) {
+    m_mixing.assign(m_sources.begin(), m_sources.end());
+    for (AudioSource* s : m_mixing) {
         if (std::find(m_sources.begin(), m_sources.end(), s) == m_sources.end()) continue;
         if (paused && !s->ignoreListenerPause) continue;
         s->Advance(dt);

@@ -60,6 +60,7 @@ public:
 private:
     double m_dspTime = 0;
     std::vector<AudioSource*> m_sources;
+    std::vector<AudioSource*> m_mixing; // the sources of the mix under way
     std::vector<AudioListener*> m_listeners;
     std::vector<AudioPlayRecord> m_history;
 };

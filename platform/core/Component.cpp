@@ -24,10 +24,6 @@ void Component::SetEnabled(bool enabled) {
         engine.OnComponentDisabled(this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return m_enabled && m_object && m_object->activeInHierarchy() && !IsDestroying();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Get().StartRoutine(this, std::move(routine));
 }

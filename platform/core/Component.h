@@ -75,15 +75,21 @@ public:
 private:
     friend class Engine;
     friend class SceneObject;
-    enum : uint8_t { NoUpdate = 1, NoFixedUpdate = 2, NoLateUpdate = 4 };
+    // Hooks this component's type leaves to the base (known from its type when added, or for the phases
+    // from the base hook's first call), which then need no call.
+    enum : uint8_t { NoUpdate = 1, NoFixedUpdate = 2, NoLateUpdate = 4, NoOnEnable = 8, NoOnDisable = 16 };
+    // Which of the engine's work lists hold this component (the phase bits match the ones above).
+    enum : uint8_t { ListedUpdate = 1, ListedFixedUpdate = 2, ListedLateUpdate = 4, ListedStart = 8 };
 
     SceneObject* m_object = nullptr;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
     bool m_enabledCalled = false; // OnEnable ran and no OnDisable since
-    bool m_inLive = false;
+    bool m_inLive = false;        // awoken and not yet being freed
     uint8_t m_phaseFlags = 0;
+    uint8_t m_listed = 0;
+    int m_order = 0; // ExecutionOrder(), read once at awakening
     uint64_t m_seq = 0;
     std::unique_ptr<std::unordered_map<std::string, std::function<void(const std::any&)>>> m_handlers;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -26,9 +27,15 @@ std::map<std::string, std::function<void()>>& SceneRegistry() {
 
 Engine* Engine::s_current = nullptr;
 
+size_t detail::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 struct Engine::RoutineEntry {
     uint64_t id = 0;
     Component* owner = nullptr;
+    const SceneObject* object = nullptr; // the owner's, which never changes
     std::weak_ptr<ObjectLife> life;
     std::coroutine_handle<Routine::promise_type> handle;
     WaitRequest wait;
@@ -58,6 +65,9 @@ struct Engine::PendingLoad {
 };
 
 Engine::Engine(EngineSettings settings) : m_settings(settings) {
+    m_updates.listedBit = Component::ListedUpdate;
+    m_fixedUpdates.listedBit = Component::ListedFixedUpdate;
+    m_lateUpdates.listedBit = Component::ListedLateUpdate;
     if (s_current) throw std::logic_error("Only one engine may exist at a time");
     s_current = this;
     m_scenes.push_back({m_nextSceneHandle++, "Untitled"});
@@ -84,13 +94,13 @@ Engine::~Engine() {
     m_objects.clear();
     m_templates.clear();
     m_systems.clear();
-    m_systemIndex.clear();
+    m_systemSlots.clear();
+    Transform::s_changesTracked = false;
     s_current = nullptr;
 }
 
-Engine& Engine::Get() {
-    if (!s_current) throw std::logic_error("No engine is running");
-    return *s_current;
+void Engine::NoEngine() {
+    throw std::logic_error("No engine is running");
 }
 
 // ---------------------------------------------------------------- objects
@@ -106,6 +116,13 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
     else
         raw->RefreshActive(false);
     return raw;
+}
+
+void Engine::TakeChanges(std::vector<SceneObject*>& out) {
+    out.clear();
+    out.swap(m_changed);
+    for (SceneObject* o : out)
+        if (o) o->m_transform.m_changeNoted = false;
 }
 
 void Engine::KeepAcrossLoads(SceneObject* object) {
@@ -167,6 +184,7 @@ void Engine::MarkDestroying(SceneObject* o) {
         for (auto* ch : cur->m_children)
             stack.push_back(ch);
     }
+    ++m_structureVersion;
 }
 
 void Engine::Destroy(Object* target, float delay) {
@@ -180,6 +198,7 @@ void Engine::Destroy(Object* target, float delay) {
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         if (c->m_enabledCalled) OnComponentDisabled(c);
         c->m_destroying = true;
+        ++m_structureVersion;
         StopRoutinesOf(c);
     }
     m_destroyQueue.push_back({target->life(), target, -1.0});
@@ -204,7 +223,8 @@ void Engine::DestroyImmediate(Object* target) {
         DestroyComponentNow(c);
 }
 
-void Engine::CallHook(Component* c, void (Component::*hook)()) {
+// Out of line, so the callers' paths that skip it (a type without that hook) stay lean.
+[[gnu::noinline]] void Engine::CallHook(Component* c, void (Component::*hook)()) {
     ++m_hookDepth;
     try {
         (c->*hook)();
@@ -237,11 +257,19 @@ void Engine::DestroyNow(SceneObject* o) {
         for (size_t si = 0; si < m_systems.size(); ++si)
             m_systems[si]->OnObjectDestroyed(cur);
     }
-    for (auto* cur : order)
-        for (auto& c : cur->m_components)
+    bool listed = false, noted = false;
+    for (auto* cur : order) {
+        noted |= cur->m_transform.m_changeNoted;
+        for (auto& c : cur->m_components) {
             c->m_inLive = false;
-    m_liveDirty = true;
-    CompactLive();
+            listed |= c->m_listed != 0;
+        }
+    }
+    if (listed) ForgetFreed();
+    // Every object of the tree is marked destroying, and one destroying otherwise is gone soon anyway.
+    if (noted)
+        for (SceneObject*& changed : m_changed)
+            if (changed && changed->m_destroying) changed = nullptr;
     if (o->m_parent) {
         auto& sib = o->m_parent->m_children;
         sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
@@ -249,6 +277,7 @@ void Engine::DestroyNow(SceneObject* o) {
     }
     for (auto* cur : order)
         RemoveObjectSlot(cur);
+    ++m_structureVersion;
 }
 
 void Engine::RemoveObjectSlot(SceneObject* o) {
@@ -266,15 +295,19 @@ void Engine::RemoveObjectSlot(SceneObject* o) {
 void Engine::DestroyComponentNow(Component* c) {
     if (!IsAlive(c->life())) return;
     StopRoutinesOf(c);
-    if (c->m_awoken) CallHook(c, &Component::OnDestroy);
+    if (c->m_awoken)
+        CallHook(c, &Component::OnDestroy);
+    else
+        --c->m_object->m_unawoken;
     c->m_inLive = false;
-    m_liveDirty = true;
-    CompactLive();
+    if (c->m_listed) ForgetFreed();
     auto& comps = c->m_object->m_components;
     for (auto it = comps.begin(); it != comps.end(); ++it) {
         if (it->get() == c) {
             std::unique_ptr<Component> doomed = std::move(*it);
             comps.erase(it);
+            ++c->m_object->m_componentsVersion;
+            ++m_structureVersion;
             break;
         }
     }
@@ -299,6 +332,7 @@ void Engine::ProcessDestroys(bool all) {
             else if (auto* c = dynamic_cast<Component*>(r.target)) {
                 if (c->m_enabledCalled) OnComponentDisabled(c);
                 c->m_destroying = true;
+                ++m_structureVersion;
             }
         }
     }
@@ -316,79 +350,191 @@ void Engine::ProcessDestroys(bool all) {
 void Engine::OnComponentActivated(Component* c) {
     if (c->m_awoken) return;
     c->m_awoken = true;
+    --c->m_object->m_unawoken;
     c->m_seq = ++m_nextSeq;
+    c->m_order = c->ExecutionOrder();
     c->m_inLive = true;
-    m_pendingLive.push_back(c);
-    m_needStart.push_back(c);
     CallHook(c, &Component::Awake);
 }
 
 void Engine::OnComponentEnabled(Component* c) {
-    c->m_enabledCalled = true;
-    CallHook(c, &Component::OnEnable);
+    Enable(c);
 }
 
 void Engine::OnComponentDisabled(Component* c) {
-    c->m_enabledCalled = false;
-    CallHook(c, &Component::OnDisable);
+    Disable(c);
 }
 
-void Engine::MergePendingLive() {
-    CompactLive();
-    if (m_pendingLive.empty()) return;
-    auto pending = std::move(m_pendingLive);
-    m_pendingLive.clear();
-    for (auto* c : pending) {
-        if (!c->m_inLive) continue;
-        int order = c->ExecutionOrder();
-        if (m_live.empty() || m_live.back()->ExecutionOrder() <= order) {
-            m_live.push_back(c);
-            continue;
+inline void Engine::Enable(Component* c) {
+    c->m_enabledCalled = true;
+    // Listed before the hook runs, so a hook that frees the component finds it listed and clears it.
+    if (c->m_started)
+        JoinPhases(c);
+    else if (c->m_inLive && !(c->m_listed & Component::ListedStart)) {
+        c->m_listed |= Component::ListedStart;
+        m_needStart.push_back(c);
+    }
+    if (!(c->m_phaseFlags & Component::NoOnEnable)) CallHook(c, &Component::OnEnable);
+}
+
+inline void Engine::Disable(Component* c) {
+    c->m_enabledCalled = false;
+    if (c->m_listed & Component::ListedUpdate) m_updates.stale = true;
+    if (c->m_listed & Component::ListedFixedUpdate) m_fixedUpdates.stale = true;
+    if (c->m_listed & Component::ListedLateUpdate) m_lateUpdates.stale = true;
+    if (!(c->m_phaseFlags & Component::NoOnDisable)) CallHook(c, &Component::OnDisable);
+}
+
+void Engine::RunActivationHooks(size_t begin, size_t end, bool nowActive) {
+    // Hooks may switch other objects, which appends to the scratch list past this call's part (and may
+    // move it): index, never hold an element. They may also add or remove components of these objects: a
+    // list that changed is walked again from its start, which the flags make harmless.
+    auto& objects = m_activationObjects;
+    if (nowActive) {
+        bool anyAsleep = false;
+        for (size_t i = begin; i < end && !anyAsleep; ++i)
+            anyAsleep = objects[i]->m_unawoken > 0;
+        for (size_t i = begin; i < end && anyAsleep; ++i) {
+            SceneObject* o = objects[i];
+            for (size_t k = 0; k < o->m_components.size(); ++k) {
+                Component* c = o->m_components[k].get();
+                if (c->m_awoken || c->IsDestroying() || !o->m_activeInHierarchy) continue;
+                const uint32_t version = o->m_componentsVersion;
+                OnComponentActivated(c);
+                if (o->m_componentsVersion != version) k = static_cast<size_t>(-1);
+            }
         }
-        auto it = std::upper_bound(m_live.begin(), m_live.end(), order,
-                                   [](int o, Component* x) { return o < x->ExecutionOrder(); });
-        m_live.insert(it, c);
+        for (size_t i = begin; i < end; ++i) {
+            SceneObject* o = objects[i];
+            for (size_t k = 0; k < o->m_components.size(); ++k) {
+                Component* c = o->m_components[k].get();
+                if (c->m_enabledCalled || !c->m_enabled || c->IsDestroying() || !c->m_awoken) continue;
+                if (!o->m_activeInHierarchy) continue;
+                const uint32_t version = o->m_componentsVersion;
+                Enable(c);
+                if (o->m_componentsVersion != version) k = static_cast<size_t>(-1);
+            }
+        }
+    } else {
+        for (size_t i = begin; i < end; ++i) {
+            SceneObject* o = objects[i];
+            for (size_t k = 0; k < o->m_components.size(); ++k) {
+                Component* c = o->m_components[k].get();
+                if (!c->m_enabledCalled) continue;
+                const uint32_t version = o->m_componentsVersion;
+                Disable(c);
+                if (o->m_componentsVersion != version) k = static_cast<size_t>(-1);
+            }
+            if (!m_routines.empty()) StopRoutinesOf(o);
+        }
     }
 }
 
-void Engine::CompactLive() {
-    if (!m_liveDirty) return;
-    m_liveDirty = false;
-    auto dead = [](Component* c) { return !c->m_inLive; };
-    m_live.erase(std::remove_if(m_live.begin(), m_live.end(), dead), m_live.end());
-    m_pendingLive.erase(std::remove_if(m_pendingLive.begin(), m_pendingLive.end(), dead),
-                        m_pendingLive.end());
-    m_needStart.erase(std::remove_if(m_needStart.begin(), m_needStart.end(), dead), m_needStart.end());
+void Engine::JoinPhases(Component* c) {
+    for (PhaseList* list : {&m_updates, &m_fixedUpdates, &m_lateUpdates}) {
+        const uint8_t bit = list->listedBit;
+        if ((c->m_phaseFlags & bit) || (c->m_listed & bit)) continue;
+        c->m_listed |= bit;
+        list->joining.push_back({c->m_order, c->m_seq, c});
+    }
+}
+
+void Engine::MergeJoining(PhaseList& list) {
+    auto& joining = list.joining;
+    if (joining.empty()) return;
+    std::sort(joining.begin(), joining.end());
+    auto& entries = list.entries;
+    const size_t n = entries.size();
+    // A pass under way goes on after the entry it visited last; joiners that sort after it are visited.
+    if (list.running && list.next > 0) {
+        const PhaseEntry last = entries[list.next - 1];
+        list.next +=
+            static_cast<size_t>(std::lower_bound(joining.begin(), joining.end(), last) - joining.begin());
+    }
+    // Merge from the back, in place.
+    entries.resize(n + joining.size());
+    size_t i = n, j = joining.size(), k = entries.size();
+    while (j > 0) {
+        if (i > 0 && joining[j - 1] < entries[i - 1])
+            entries[--k] = entries[--i];
+        else
+            entries[--k] = joining[--j];
+    }
+    joining.clear();
+}
+
+void Engine::DropStale(PhaseList& list) {
+    if (!list.stale || list.running) return;
+    list.stale = false;
+    const uint8_t bit = list.listedBit;
+    std::erase_if(list.entries, [bit](const PhaseEntry& e) {
+        Component* c = e.component;
+        if (!c) return true;
+        if (c->m_inLive && !(c->m_phaseFlags & bit) && c->isActiveAndEnabled()) return false;
+        c->m_listed &= static_cast<uint8_t>(~bit);
+        return true;
+    });
+}
+
+void Engine::ForgetFreed() {
+    for (PhaseList* list : {&m_updates, &m_fixedUpdates, &m_lateUpdates}) {
+        for (auto* entries : {&list->entries, &list->joining})
+            for (PhaseEntry& e : *entries)
+                if (e.component && !e.component->m_inLive) {
+                    e.component = nullptr;
+                    list->stale = true;
+                }
+    }
+    // The batch may be under way; the waiting list is not walked by anyone now.
+    for (Component*& c : m_startBatch)
+        if (c && !c->m_inLive) c = nullptr;
+    std::erase_if(m_needStart, [](const Component* c) { return !c->m_inLive; });
 }
 
 void Engine::RunStarts() {
-    CompactLive();
-    if (m_needStart.empty()) return;
-    // Starts may create components that need their own start in this same pass.
+    // Starts may wake components that need their own start in this same pass.
     for (int guard = 0; guard < 8 && !m_needStart.empty(); ++guard) {
-        auto batch = std::move(m_needStart);
+        std::swap(m_startBatch, m_needStart);
         m_needStart.clear();
-        std::vector<Component*> keep;
-        for (auto* c : batch) {
-            if (!c->m_inLive || c->m_started) continue;
-            if (!c->isActiveAndEnabled()) {
-                keep.push_back(c);
-                continue;
-            }
+        // In awakening order, whenever each was enabled.
+        std::sort(m_startBatch.begin(), m_startBatch.end(), [](const Component* a, const Component* b) {
+            return (a ? a->m_seq : 0) < (b ? b->m_seq : 0);
+        });
+        for (size_t i = 0; i < m_startBatch.size(); ++i) {
+            Component* c = m_startBatch[i];
+            if (!c) continue;
+            c->m_listed &= static_cast<uint8_t>(~Component::ListedStart);
+            if (!c->m_inLive || c->m_started || !c->isActiveAndEnabled()) continue;
             c->m_started = true;
+            JoinPhases(c);
             CallHook(c, &Component::Start);
         }
-        CompactLive();
-        if (m_needStart.empty()) {
-            m_needStart = std::move(keep);
-            break;
-        }
-        m_needStart.insert(m_needStart.begin(), keep.begin(), keep.end());
-        if (std::all_of(m_needStart.begin(), m_needStart.end(),
-                        [](Component* c) { return !c->isActiveAndEnabled(); }))
-            break;
+        m_startBatch.clear();
     }
-    CompactLive();
+}
+
+void Engine::RunPhase(PhaseList& list, void (Component::*hook)()) {
+    m_phaseSeq = m_nextSeq;
+    RunStarts();
+    DropStale(list);
+    MergeJoining(list);
+    const uint8_t bit = list.listedBit;
+    list.running = true;
+    for (list.next = 0; list.next < list.entries.size();) {
+        const PhaseEntry e = list.entries[list.next++];
+        Component* c = e.component;
+        if (e.seq > m_phaseSeq) continue; // woke after this phase began
+        if (!c || !c->m_inLive || (c->m_phaseFlags & bit) || !c->isActiveAndEnabled()) {
+            list.stale = true;
+            continue;
+        }
+        CallHook(c, hook);
+        // The hook may have freed it (its entry is cleared then) or found it has no such hook.
+        Component* after = list.entries[list.next - 1].component;
+        if (!after || (after->m_phaseFlags & bit)) list.stale = true;
+        if (!list.joining.empty()) MergeJoining(list);
+    }
+    list.running = false;
 }
 
 // ---------------------------------------------------------------- frame loop
@@ -419,31 +565,13 @@ void Engine::Frame(float realDelta) {
         ++steps;
     }
 
-    MergePendingLive();
-    RunStarts();
-    size_t n = m_live.size();
-    for (size_t i = 0; i < n && i < m_live.size(); ++i) {
-        Component* c = m_live[i];
-        if (!c->m_inLive || !c->m_started || (c->m_phaseFlags & Component::NoUpdate) ||
-            !c->isActiveAndEnabled())
-            continue;
-        CallHook(c, &Component::Update);
-    }
+    RunPhase(m_updates, &Component::Update);
     ResumeRoutines(WaitKind::Frame);
     RunInvokes();
     for (size_t si = 0; si < m_systems.size(); ++si)
         m_systems[si]->AfterUpdate(m_time.deltaTime);
 
-    MergePendingLive();
-    RunStarts();
-    n = m_live.size();
-    for (size_t i = 0; i < n && i < m_live.size(); ++i) {
-        Component* c = m_live[i];
-        if (!c->m_inLive || !c->m_started || (c->m_phaseFlags & Component::NoLateUpdate) ||
-            !c->isActiveAndEnabled())
-            continue;
-        CallHook(c, &Component::LateUpdate);
-    }
+    RunPhase(m_lateUpdates, &Component::LateUpdate);
     for (size_t si = 0; si < m_systems.size(); ++si)
         m_systems[si]->EndFrame();
     ResumeRoutines(WaitKind::EndOfFrame);
@@ -454,16 +582,7 @@ void Engine::Frame(float realDelta) {
 
 void Engine::FixedStep() {
     m_time.inFixedStep = true;
-    MergePendingLive();
-    RunStarts();
-    size_t n = m_live.size();
-    for (size_t i = 0; i < n && i < m_live.size(); ++i) {
-        Component* c = m_live[i];
-        if (!c->m_inLive || !c->m_started || (c->m_phaseFlags & Component::NoFixedUpdate) ||
-            !c->isActiveAndEnabled())
-            continue;
-        CallHook(c, &Component::FixedUpdate);
-    }
+    RunPhase(m_fixedUpdates, &Component::FixedUpdate);
     ResumeRoutines(WaitKind::FixedStep);
     for (size_t si = 0; si < m_systems.size(); ++si)
         m_systems[si]->Simulate(m_settings.fixedDeltaTime);
@@ -490,6 +609,7 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     auto e = std::make_unique<RoutineEntry>();
     e->id = ++m_nextRoutine;
     e->owner = owner;
+    e->object = owner->sceneObject();
     e->life = owner->life();
     e->handle = routine.Release();
     RoutineEntry* raw = e.get();
@@ -613,7 +733,8 @@ void Engine::StopRoutinesOf(const Component* owner) {
 
 void Engine::StopRoutinesOf(const SceneObject* object) {
     for (auto& e : m_routines) {
-        if (e->done || !IsAlive(e->life) || e->owner->sceneObject() != object) continue;
+        // The object is compared first: a deactivation asks this of every object it switches off.
+        if (e->object != object || e->done || !IsAlive(e->life)) continue;
         e->stopped = true;
         if (!e->running) {
             if (e->handle) e->handle.destroy();

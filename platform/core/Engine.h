@@ -12,11 +12,19 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 namespace sky {
+
+namespace detail {
+size_t NextSystemSlot();
+// A fixed index per system type, handed out on first use, so finding a system is one array read.
+template <class T> size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+}
+} // namespace detail
 
 // A facility driven by the frame loop. Hooks run at fixed points of the frame.
 class EngineSystem {
@@ -78,7 +86,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Get();
+    static Engine& Get() {
+        if (!s_current) NoEngine();
+        return *s_current;
+    }
     static Engine* Current() { return s_current; }
 
     // One frame whose real duration was `realDelta` seconds.
@@ -88,17 +99,18 @@ public:
 
     // Systems, created on first use and owned by the engine.
     template <class T> T& System() {
-        auto it = m_systemIndex.find(typeid(T));
-        if (it != m_systemIndex.end()) return *static_cast<T*>(it->second);
+        if (T* found = FindSystem<T>()) return *found;
         auto sys = std::make_unique<T>();
         T* raw = sys.get();
-        m_systemIndex.emplace(typeid(T), raw);
+        const size_t slot = detail::SystemSlot<T>();
+        if (m_systemSlots.size() <= slot) m_systemSlots.resize(slot + 1, nullptr);
+        m_systemSlots[slot] = raw;
         m_systems.push_back(std::move(sys));
         return *raw;
     }
     template <class T> T* FindSystem() const {
-        auto it = m_systemIndex.find(typeid(T));
-        return it == m_systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = detail::SystemSlot<T>();
+        return slot < m_systemSlots.size() ? static_cast<T*>(m_systemSlots[slot]) : nullptr;
     }
 
     // Objects
@@ -169,6 +181,18 @@ public:
     void CancelInvoke(const Component* owner, const std::string* name);
     bool IsInvoking(const Component* owner, const std::string& name) const;
 
+    // Bumped whenever an object changes parent or gains, loses or starts destroying a component, so that
+    // cached lookups along the hierarchy know when to look again.
+    uint64_t structureVersion() const { return m_structureVersion; }
+
+    // Objects whose pose, parent or layer changed since the last take, each once, for the one consumer
+    // that asks for them (the physics world re-places only what moved); nothing is listed before.
+    void TrackChanges() {
+        m_trackChanges = true;
+        Transform::s_changesTracked = true;
+    }
+    void TakeChanges(std::vector<SceneObject*>& out);
+
     // Lifecycle plumbing (used by SceneObject and Component)
     void OnComponentActivated(Component* c);
     void OnComponentEnabled(Component* c);
@@ -179,8 +203,37 @@ private:
     struct InvokeEntry;
     struct PendingLoad;
 
+    // The started, active and enabled components with one phase's hook, in phase order (execution order,
+    // then awakening order). Entries are checked when visited and dropped at the next pass once they no
+    // longer qualify; one freed meanwhile is cleared at once, so no entry ever points at freed memory.
+    struct PhaseEntry {
+        int order = 0;
+        uint64_t seq = 0;
+        Component* component = nullptr;
+        bool operator<(const PhaseEntry& o) const { return order != o.order ? order < o.order : seq < o.seq; }
+    };
+    struct PhaseList {
+        uint8_t listedBit = 0; // Component::Listed*, equal to the phase's Component::No* flag
+        std::vector<PhaseEntry> entries;
+        std::vector<PhaseEntry> joining; // listed since the last pass, merged in before the next visit
+        size_t next = 0;                 // while a pass runs: the entry it visits next
+        bool running = false;
+        bool stale = false; // holds entries that no longer qualify
+    };
+
     void RunStarts();
     void FixedStep();
+    void RunPhase(PhaseList& list, void (Component::*hook)());
+    void JoinPhases(Component* c);
+    void Enable(Component* c);
+    void Disable(Component* c);
+    // The awake, enable or disable hooks of the objects [begin, end) of m_activationObjects, whose activity
+    // just changed to `nowActive`.
+    void RunActivationHooks(size_t begin, size_t end, bool nowActive);
+    void MergeJoining(PhaseList& list);
+    void DropStale(PhaseList& list);
+    // Clears the entries of components that are about to be freed (m_inLive already false).
+    void ForgetFreed();
     void ResumeRoutines(WaitKind phase);
     void ResumeOne(RoutineEntry& e);
     void RunInvokes();
@@ -190,14 +243,15 @@ private:
     void DestroyNow(SceneObject* o);
     void DestroyComponentNow(Component* c);
     void RemoveObjectSlot(SceneObject* o);
-    void MergePendingLive();
-    void CompactLive();
     void MarkDestroying(SceneObject* o);
     void CallHook(Component* c, void (Component::*hook)());
     bool CanActNow() const;
     friend class Template;
+    friend class SceneObject;
+    friend class Transform;
     SceneObject* BuildPrototype(Template& t);
 
+    [[noreturn]] static void NoEngine();
     static Engine* s_current;
     EngineSettings m_settings;
     TimeState m_time;
@@ -205,15 +259,24 @@ private:
     bool m_inFrame = false;
     int m_hookDepth = 0;
 
-    std::vector<std::unique_ptr<EngineSystem>> m_systems;
-    std::unordered_map<std::type_index, EngineSystem*> m_systemIndex;
+    std::vector<std::unique_ptr<EngineSystem>> m_systems; // in creation order, the order their hooks run
+    std::vector<EngineSystem*> m_systemSlots;             // by detail::SystemSlot<T>()
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
-    std::vector<Component*> m_live;        // awoken components in phase order
-    std::vector<Component*> m_pendingLive; // awoken this frame, merged at the next phase
+    PhaseList m_updates, m_fixedUpdates, m_lateUpdates;
+    // Awoken, enabled, never started components; one that is switched off before its start leaves until it
+    // is enabled again.
     std::vector<Component*> m_needStart;
-    bool m_liveDirty = false;
+    std::vector<Component*> m_startBatch;
     uint64_t m_nextSeq = 0;
+    uint64_t m_structureVersion = 1;
+    std::vector<SceneObject*> m_changed; // see TakeChanges; cleared entries were freed
+    bool m_trackChanges = false;
+    // Reused by activation changes, which may nest (a hook switching other objects): each call works on
+    // the part it appended and trims it off when done.
+    std::vector<SceneObject*> m_activationObjects;
+    // Components awoken after a phase began wait for the next phase.
+    uint64_t m_phaseSeq = 0;
 
     struct DestroyRequest {
         std::weak_ptr<ObjectLife> life;
@@ -248,19 +311,14 @@ inline void KeepAcrossLoads(SceneObject* o) {
 }
 
 template <class T> T* FindObjectOfType(bool includeInactive = false) {
-    T* found = nullptr;
-    Engine::Get().ForEachObject(
-        [&](SceneObject* o) {
-            if (found) return;
-            for (auto& c : o->components())
-                if (!c->IsDestroying())
-                    if (auto p = dynamic_cast<T*>(c.get())) {
-                        found = p;
-                        return;
-                    }
-        },
-        includeInactive);
-    return found;
+    for (auto& o : Engine::Get().objects()) {
+        // The same objects as ForEachObject, stopping at the first find.
+        if (o->scene() <= 0 || o->IsDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
+        for (auto& c : o->components())
+            if (!c->IsDestroying())
+                if (auto p = dynamic_cast<T*>(c.get())) return p;
+    }
+    return nullptr;
 }
 
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {

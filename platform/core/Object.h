@@ -39,15 +39,18 @@ public:
 
     void Reset(T* p = nullptr) {
         m_ptr = p;
-        if (p)
+        if (p) {
             m_life = static_cast<const Object*>(p)->life();
-        else
+            m_lifeState = static_cast<const Object*>(p)->life().get();
+        } else {
             m_life.reset();
+            m_lifeState = nullptr;
+        }
     }
+    // Objects live on the main thread, so an unexpired handle can read the state without locking it.
     T* Get() const {
-        if (!m_ptr) return nullptr;
-        auto l = m_life.lock();
-        return l && l->alive ? m_ptr : nullptr;
+        if (!m_ptr || m_life.expired()) return nullptr;
+        return m_lifeState->alive ? m_ptr : nullptr;
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
@@ -60,6 +63,7 @@ public:
 private:
     T* m_ptr = nullptr;
     std::weak_ptr<ObjectLife> m_life;
+    const ObjectLife* m_lifeState = nullptr; // valid while m_life is unexpired
 };
 
 // Whether a possibly destroyed object is alive (a raw pointer can't tell, so this takes the weak state).

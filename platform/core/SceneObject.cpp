@@ -16,7 +16,7 @@ SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {}
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayerRecursively(int layer) {
-    m_layer = layer;
+    SetLayer(layer);
     for (auto* c : m_children)
         c->SetLayerRecursively(layer);
 }
@@ -38,53 +38,41 @@ void SceneObject::SetActive(bool active) {
 namespace {
 constexpr int kPrototypeScene = -1;
 
-void CollectChanged(SceneObject* o, bool parentActive, std::vector<SceneObject*>& out,
-                    bool (*compute)(SceneObject*, bool), bool (*current)(SceneObject*)) {
-    bool now = compute(o, parentActive);
-    if (now == current(o)) return;
-    out.push_back(o);
-    for (auto* ch : o->children())
-        CollectChanged(ch, now, out, compute, current);
+bool ActiveUnder(const SceneObject* o, bool parentActive, bool constructing, bool destroying) {
+    return o->activeSelf() && parentActive && !constructing && !destroying && o->scene() != kPrototypeScene;
 }
+
+// Trims a shared scratch list back to where this call found it, however the call ends.
+template <class T> struct ScratchPart {
+    std::vector<T>& list;
+    size_t begin;
+    explicit ScratchPart(std::vector<T>& l) : list(l), begin(l.size()) {}
+    ~ScratchPart() { list.resize(begin); }
+    ScratchPart(const ScratchPart&) = delete;
+    ScratchPart& operator=(const ScratchPart&) = delete;
+};
 } // namespace
 
+void SceneObject::CollectChanged(bool parentActive, std::vector<SceneObject*>& out) {
+    const bool now = ActiveUnder(this, parentActive, m_constructing, m_destroying);
+    if (now == m_activeInHierarchy) return;
+    // No hook runs while the list is made, so the flag can change as each object joins it.
+    m_activeInHierarchy = now;
+    out.push_back(this);
+    for (auto* ch : m_children)
+        ch->CollectChanged(now, out);
+}
+
 void SceneObject::RefreshActive(bool) {
-    auto compute = [](SceneObject* o, bool parentActive) {
-        return o->m_activeSelf && parentActive && !o->m_constructing && !o->m_destroying &&
-               o->m_scene != kPrototypeScene;
-    };
-    auto current = [](SceneObject* o) { return o->m_activeInHierarchy; };
-    bool parentActive = m_parent ? m_parent->m_activeInHierarchy : true;
-    std::vector<SceneObject*> changed;
-    CollectChanged(this, parentActive, changed, +compute, +current);
-    if (changed.empty()) return;
+    const bool parentActive = m_parent ? m_parent->m_activeInHierarchy : true;
+    if (ActiveUnder(this, parentActive, m_constructing, m_destroying) == m_activeInHierarchy) return;
     Engine& engine = Engine::Get();
-    bool nowActive = !m_activeInHierarchy;
-    for (auto* o : changed)
-        o->m_activeInHierarchy = nowActive;
-    if (nowActive) {
-        std::vector<Component*> comps;
-        for (auto* o : changed)
-            for (auto& c : o->m_components)
-                comps.push_back(c.get());
-        for (auto* c : comps) {
-            if (c->m_awoken || c->IsDestroying() || !c->m_object->m_activeInHierarchy) continue;
-            engine.OnComponentActivated(c);
-        }
-        for (auto* c : comps) {
-            if (c->m_enabledCalled || !c->m_enabled || c->IsDestroying() || !c->m_awoken) continue;
-            if (!c->m_object->m_activeInHierarchy) continue;
-            engine.OnComponentEnabled(c);
-        }
-    } else {
-        for (auto* o : changed) {
-            for (size_t i = 0; i < o->m_components.size(); ++i) {
-                Component* c = o->m_components[i].get();
-                if (c->m_enabledCalled) engine.OnComponentDisabled(c);
-            }
-            engine.StopRoutinesOf(o);
-        }
-    }
+    auto& objects = engine.m_activationObjects;
+    ScratchPart<SceneObject*> changed(objects);
+    const bool nowActive = !m_activeInHierarchy;
+    CollectChanged(parentActive, objects);
+    const size_t end = objects.size();
+    engine.RunActivationHooks(changed.begin, end, nowActive);
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
@@ -94,13 +82,21 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
             Log::Error("Can't make an object a child of its own descendant: " + m_name);
             return;
         }
-    Vector3 pos = m_transform.position();
-    Quaternion rot = m_transform.rotation();
-    Vector3 scale = m_transform.lossyScale();
-    if (m_parent) {
-        auto& sib = m_parent->m_children;
-        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    Vector3 pos{0.0f}, scale{1.0f};
+    Quaternion rot = Quat::Identity();
+    if (worldPositionStays) {
+        pos = m_transform.position();
+        rot = m_transform.rotation();
+        scale = m_transform.lossyScale();
     }
+    if (m_parent) {
+        // Usually the newest child (a pooled copy going back out): look from the end.
+        auto& sib = m_parent->m_children;
+        auto it = std::find(sib.rbegin(), sib.rend(), this);
+        if (it != sib.rend()) sib.erase(std::next(it).base());
+    }
+    Engine::Get().m_structureVersion++;
+    m_transform.NoteChange();
     m_parent = parent;
     if (parent) {
         parent->m_children.push_back(this);
@@ -156,6 +152,9 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_object = this;
     m_components.push_back(std::move(c));
+    ++m_componentsVersion;
+    ++m_unawoken;
+    Engine::Get().m_structureVersion++;
     if (m_activeInHierarchy) {
         Engine& engine = Engine::Get();
         engine.OnComponentActivated(raw);

@@ -24,7 +24,10 @@ public:
     void SetTag(std::string t) { m_tag = std::move(t); }
     bool CompareTag(const std::string& t) const { return m_tag == t; }
     int layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer; }
+    void SetLayer(int layer) {
+        m_layer = layer;
+        m_transform.NoteChange();
+    }
     // Sets the layer of this object and every descendant.
     void SetLayerRecursively(int layer);
 
@@ -51,6 +54,12 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        // A type that keeps the base hook never joins that phase's work list.
+        if constexpr (KeepsBaseUpdate<T>()) raw->m_phaseFlags |= Component::NoUpdate;
+        if constexpr (KeepsBaseFixedUpdate<T>()) raw->m_phaseFlags |= Component::NoFixedUpdate;
+        if constexpr (KeepsBaseLateUpdate<T>()) raw->m_phaseFlags |= Component::NoLateUpdate;
+        if constexpr (KeepsBaseOnEnable<T>()) raw->m_phaseFlags |= Component::NoOnEnable;
+        if constexpr (KeepsBaseOnDisable<T>()) raw->m_phaseFlags |= Component::NoOnDisable;
         Attach(std::move(c));
         return raw;
     }
@@ -85,6 +94,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // Changes whenever a component is added to or removed from this object.
+    uint32_t componentsVersion() const { return m_componentsVersion; }
 
     // Calls the named handler on every component of this object that has one; false when none had it.
     bool SendMessage(const std::string& handler, const std::any& arg = {});
@@ -94,9 +105,36 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    // `&T::Update` names Component's own member unless T or a base between overrides it; an override out
+    // of reach (private, overloaded) counts as one.
+    using BaseHook = void (Component::*)();
+    template <class T> static constexpr bool KeepsBaseUpdate() {
+        if constexpr (requires { &T::Update; }) return std::is_same_v<decltype(&T::Update), BaseHook>;
+        return false;
+    }
+    template <class T> static constexpr bool KeepsBaseFixedUpdate() {
+        if constexpr (requires { &T::FixedUpdate; })
+            return std::is_same_v<decltype(&T::FixedUpdate), BaseHook>;
+        return false;
+    }
+    template <class T> static constexpr bool KeepsBaseLateUpdate() {
+        if constexpr (requires { &T::LateUpdate; }) return std::is_same_v<decltype(&T::LateUpdate), BaseHook>;
+        return false;
+    }
+    template <class T> static constexpr bool KeepsBaseOnEnable() {
+        if constexpr (requires { &T::OnEnable; }) return std::is_same_v<decltype(&T::OnEnable), BaseHook>;
+        return false;
+    }
+    template <class T> static constexpr bool KeepsBaseOnDisable() {
+        if constexpr (requires { &T::OnDisable; }) return std::is_same_v<decltype(&T::OnDisable), BaseHook>;
+        return false;
+    }
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool fromParentChange);
+    // Appends this object and the descendants whose activity changes under a parent of `parentActive`, and
+    // changes it.
+    void CollectChanged(bool parentActive, std::vector<SceneObject*>& out);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy) return;
         for (auto& c : m_components)
@@ -118,7 +156,13 @@ private:
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    uint32_t m_componentsVersion = 0;
+    uint32_t m_unawoken = 0; // components whose Awake has not run
 };
+
+inline bool Component::isActiveAndEnabled() const {
+    return m_enabled && m_object && m_object->activeInHierarchy() && !IsDestroying();
+}
 
 template <class T> T* Component::GetComponent() const {
     return m_object->GetComponent<T>();

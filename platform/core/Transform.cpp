@@ -1,10 +1,18 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace sky {
+
+void Transform::NoteChangeOnce() {
+    Engine* engine = Engine::Current();
+    if (!engine || !engine->m_trackChanges) return;
+    m_changeNoted = true;
+    engine->m_changed.push_back(m_owner);
+}
 
 Transform* Transform::parent() const {
     auto* p = m_owner->parent();

@@ -82,12 +82,24 @@ public:
     uint32_t version() const { return m_version; }
     bool hasChanged = false;
 
+    // Lists the object, once, among those whose pose, parent or layer changed since the engine's change
+    // list was last taken (see Engine::TakeChanges).
+    void NoteChange() {
+        if (s_changesTracked && !m_changeNoted) NoteChangeOnce();
+    }
+
 private:
+    friend class Engine;
     void Touch() {
         ++m_version;
         hasChanged = true;
+        NoteChange();
     }
+    void NoteChangeOnce();
+    // Whether the running engine keeps its change list (so a scene without physics pays nothing).
+    static inline bool s_changesTracked = false;
     SceneObject* m_owner;
+    bool m_changeNoted = false;
     Vector3 m_localPosition{0.0f};
     Quaternion m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 m_localScale{1.0f};

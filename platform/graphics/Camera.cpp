@@ -107,9 +107,19 @@ std::array<Plane, 6> Camera::FrustumPlanes() const {
 
 void Camera::Render(RenderTexture* source, RenderTexture* destination) {
     ++m_rendered;
-    std::vector<ImageEffect*> effects;
-    for (ImageEffect* e : sceneObject()->GetComponents<ImageEffect>())
-        if (e->isActiveAndEnabled()) effects.push_back(e);
+    // A list of its own each frame, reused; a render inside an effect (a screenshot) takes a fresh one.
+    std::vector<ImageEffect*> local;
+    std::vector<ImageEffect*>& effects = m_rendering ? local : m_effects;
+    effects.clear();
+    for (auto& c : sceneObject()->components())
+        if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && !e->IsDestroying() && e->isActiveAndEnabled())
+            effects.push_back(e);
+    struct Rendering {
+        bool& flag;
+        bool was;
+        explicit Rendering(bool& f) : flag(f), was(f) { flag = true; }
+        ~Rendering() { flag = was; }
+    } rendering(m_rendering);
     if (effects.empty()) {
         if (source && destination && source != destination) destination->CopyFrom(*source);
         return;
@@ -150,7 +160,10 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 int Camera::allCamerasCount() {
-    return static_cast<int>(allCameras().size());
+    int n = 0;
+    for (Camera* c : GraphicsState::Current().cameras)
+        n += c->isActiveAndEnabled() ? 1 : 0;
+    return n;
 }
 
 void Camera::OnEnable() {

@@ -12,6 +12,7 @@
 namespace sky {
 
 class RenderTexture;
+class ImageEffect;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
@@ -75,6 +76,8 @@ private:
 
     std::optional<float> m_aspect;
     int m_rendered = 0;
+    std::vector<ImageEffect*> m_effects; // the image effects of the render under way
+    bool m_rendering = false;
 };
 
 namespace FrustumMath {

@@ -2,6 +2,8 @@
 
 #include "platform/graphics/Camera.h"
 
+#include <utility>
+
 namespace sky {
 
 GraphicsState& GraphicsState::Current() {
@@ -11,11 +13,15 @@ GraphicsState& GraphicsState::Current() {
 }
 
 void GraphicsSystem::EndFrame() {
-    auto cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (Camera* c : cameras)
-        c->Render();
+    m_rendering.clear();
+    for (Camera* c : state.cameras)
+        if (c->isActiveAndEnabled()) m_rendering.push_back(c);
+    // By depth, ties in enable order (an insertion sort: stable, and it needs no buffer).
+    for (size_t i = 1; i < m_rendering.size(); ++i)
+        for (size_t j = i; j > 0 && m_rendering[j]->depth < m_rendering[j - 1]->depth; --j)
+            std::swap(m_rendering[j], m_rendering[j - 1]);
+    for (size_t i = 0; i < m_rendering.size(); ++i)
+        m_rendering[i]->Render();
 }
 
 } // namespace sky

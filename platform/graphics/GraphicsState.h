@@ -47,6 +47,9 @@ class GraphicsSystem : public EngineSystem {
 public:
     GraphicsState state;
     void EndFrame() override;
+
+private:
+    std::vector<Camera*> m_rendering; // the cameras of the frame being rendered
 };
 
 } // namespace sky

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/GraphicsState.h"
 
 namespace sky {
 
@@ -31,8 +32,8 @@ Bounds Renderer::bounds() const {
 bool Renderer::isVisible() const {
     if (!isActiveAndEnabled()) return false;
     Bounds b = bounds();
-    for (Camera* c : Camera::allCameras())
-        if ((c->cullingMask & (1 << sceneObject()->layer())) &&
+    for (Camera* c : GraphicsState::Current().cameras)
+        if (c->isActiveAndEnabled() && (c->cullingMask & (1 << sceneObject()->layer())) &&
             FrustumMath::TestPlanesAABB(c->FrustumPlanes(), b))
             return true;
     return false;

@@ -55,6 +55,8 @@ struct ColliderNative {
     RigidBody* body = nullptr; // attached body
     int childIndex = -1;       // slot in the body's compound
     uint64_t stamp = 0;        // pose stamp of the last sync
+    uint64_t order = 0;        // when it entered the world's list (the list is in this order)
+    uint64_t checkRound = 0;   // the last sync that looked at it
     int layer = 0;
     Vector3 scale{1.0f};
     Vector3 localPos{0.0f}; // pose in the body's object frame, while part of a body

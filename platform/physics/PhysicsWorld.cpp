@@ -185,11 +185,46 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Static geometry sleeps for good (static objects are never woken) and its boxes are updated when it is
+    // re-placed, so the library's per-step passes over every object need only the bodies and the triggers
+    // riding on them; they are visited in the world's own order, as the library's passes would.
+    struct World final : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        Impl* impl = nullptr;
+        std::vector<btCollisionObject*> awake; // scratch of updateAabbs
+
+        void saveKinematicState(btScalar timeStep) override {
+            for (BodyNative* b : impl->bodies)
+                if (btRigidBody* rb = b->rb;
+                    rb && rb->getActivationState() != ISLAND_SLEEPING && rb->isKinematicObject())
+                    rb->saveKinematicState(timeStep);
+        }
+        void updateAabbs() override {
+            awake.clear();
+            for (BodyNative* b : impl->bodies) {
+                if (b->rb) awake.push_back(b->rb);
+                for (Collider* t : b->triggers)
+                    if (t->m_native && t->m_native->object) awake.push_back(t->m_native->object);
+            }
+            std::sort(awake.begin(), awake.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+            for (btCollisionObject* o : awake)
+                if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        }
+    };
+    World world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
 
     std::vector<ColliderNative*> colliders; // in the world
-    std::vector<BodyNative*> bodies;        // in the world, parents before children once sorted
+    // The same colliders by object, to find those under an object that moved.
+    std::unordered_map<const SceneObject*, std::vector<ColliderNative*>> collidersOn;
+    uint64_t nextColliderOrder = 0;
+    uint64_t checkRound = 0;
+    std::vector<SceneObject*> changedObjects;
+    std::vector<SceneObject*> visitStack;
+    std::vector<ColliderNative*> toCheck;
+    std::vector<BodyNative*> bodies; // in the world, parents before children once sorted
     std::vector<Collider*> pendingColliders;
     std::vector<RigidBody*> pendingBodies;
     std::vector<Joint*> pendingJoints;
@@ -204,6 +239,8 @@ struct PhysicsWorld::Impl {
     std::unordered_map<uint64_t, PairState> pairs;
 
     Impl() {
+        if (Engine* e = Engine::Current()) e->TrackChanges();
+        world.impl = this;
         layerMatrix.fill(~0u);
         filter.m = this;
         world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -284,6 +321,38 @@ struct PhysicsWorld::Impl {
     }
 
     static bool InWorld(const ColliderNative& n) { return n.object || n.childIndex >= 0; }
+
+    void ListCollider(ColliderNative& n) {
+        n.order = ++nextColliderOrder;
+        colliders.push_back(&n);
+        collidersOn[n.owner->sceneObject()].push_back(&n);
+    }
+
+    void UnlistCollider(ColliderNative& n) {
+        colliders.erase(std::remove(colliders.begin(), colliders.end(), &n), colliders.end());
+        auto it = collidersOn.find(n.owner->sceneObject());
+        if (it == collidersOn.end()) return;
+        std::erase(it->second, &n);
+        if (it->second.empty()) collidersOn.erase(it);
+    }
+
+    // Queues, once per sync, the listed colliders at or under `o`.
+    void CollectUnder(SceneObject* o) {
+        visitStack.clear();
+        visitStack.push_back(o);
+        while (!visitStack.empty()) {
+            SceneObject* x = visitStack.back();
+            visitStack.pop_back();
+            if (auto it = collidersOn.find(x); it != collidersOn.end())
+                for (ColliderNative* n : it->second)
+                    if (n->checkRound != checkRound) {
+                        n->checkRound = checkRound;
+                        toCheck.push_back(n);
+                    }
+            for (SceneObject* child : x->children())
+                visitStack.push_back(child);
+        }
+    }
 
     RigidBody* NearestBody(const Collider* c) const {
         for (const SceneObject* o = c->sceneObject(); o; o = o->parent())
@@ -369,7 +438,7 @@ struct PhysicsWorld::Impl {
         }
         n.childIndex = -1;
         n.body = nullptr;
-        colliders.erase(std::remove(colliders.begin(), colliders.end(), &n), colliders.end());
+        UnlistCollider(n);
     }
 
     void ReleaseCollider(ColliderNative& n) {
@@ -399,7 +468,7 @@ struct PhysicsWorld::Impl {
         n.info.rigid = body;
         n.info.layerBits = 1u << n.layer;
         n.info.trigger = c->isTrigger();
-        colliders.push_back(&n);
+        ListCollider(n);
         if (body && !c->isTrigger()) {
             BodyNative& bn = *body->m_native;
             bn.colliders.push_back(c);
@@ -691,7 +760,16 @@ struct PhysicsWorld::Impl {
             b->rb->activate(true);
             world.updateSingleAabb(b->rb);
         }
-        for (auto* c : colliders) {
+        // Only a collider at or under an object whose pose, parent or layer changed can need placing; they
+        // are handled in list order, as a pass over the whole list would.
+        if (Engine* e = Engine::Current()) e->TakeChanges(changedObjects);
+        ++checkRound;
+        toCheck.clear();
+        for (SceneObject* o : changedObjects)
+            if (o) CollectUnder(o);
+        std::sort(toCheck.begin(), toCheck.end(),
+                  [](const ColliderNative* a, const ColliderNative* b) { return a->order < b->order; });
+        for (auto* c : toCheck) {
             SceneObject* o = c->owner->sceneObject();
             if (o->layer() != c->layer) {
                 c->layer = o->layer();
@@ -1110,7 +1188,7 @@ void PhysicsWorld::RemoveBody(RigidBody* b) {
         }
         n.childIndex = -1;
         n.body = nullptr;
-        m->colliders.erase(std::remove(m->colliders.begin(), m->colliders.end(), &n), m->colliders.end());
+        m->UnlistCollider(n);
     }
     bn->colliders.clear();
     bn->triggers.clear();

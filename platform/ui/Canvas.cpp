@@ -33,31 +33,46 @@ float CanvasScale::ScaleFor(const Vector2& screenSize) const {
     return std::exp2(Mathf::LerpUnclamped(std::log2(ratio.x), std::log2(ratio.y), w));
 }
 
-bool Canvas::isRootCanvas() const {
+void Canvas::Links() const {
+    Engine* engine = Engine::Current();
+    const uint64_t version = engine ? engine->structureVersion() : 0;
+    if (version != 0 && version == m_linksVersion) return;
+    m_linksVersion = version;
     SceneObject* p = sceneObject() ? sceneObject()->parent() : nullptr;
-    return !p || !p->GetComponentInParent<Canvas>();
+    m_parentCanvas = p ? p->GetComponentInParent<Canvas>() : nullptr;
+    m_rootCanvas = const_cast<Canvas*>(this);
+    for (SceneObject* o = p; o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>()) m_rootCanvas = c;
+    m_scaler = GetComponent<CanvasScale>();
+}
+
+bool Canvas::isRootCanvas() const {
+    Links();
+    return !m_parentCanvas;
 }
 
 Canvas* Canvas::rootCanvas() {
-    Canvas* root = this;
-    for (SceneObject* o = sceneObject()->parent(); o; o = o->parent())
-        if (auto* c = o->GetComponent<Canvas>()) root = c;
-    return root;
+    Links();
+    return m_rootCanvas;
 }
 
 const Canvas* Canvas::sortingCanvas() const {
     if (overrideSorting || isRootCanvas()) return this;
-    return sceneObject()->parent()->GetComponentInParent<Canvas>()->sortingCanvas();
+    return m_parentCanvas->sortingCanvas();
 }
 
 float Canvas::scaleFactor() const {
-    if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
-    auto* scaler = GetComponent<CanvasScale>();
-    return scaler && scaler->enabled() ? scaler->ScaleFor(ScreenSize()) : m_scaleFactor;
+    return ScaleFactorFor(ScreenSize());
+}
+
+float Canvas::ScaleFactorFor(const Vector2& screenSize) const {
+    if (!isRootCanvas()) return m_rootCanvas->ScaleFactorFor(screenSize);
+    return m_scaler && m_scaler->enabled() ? m_scaler->ScaleFor(screenSize) : m_scaleFactor;
 }
 
 Vector2 Canvas::rootSize() const {
-    return ScreenSize() / scaleFactor();
+    Vector2 screen = ScreenSize();
+    return screen / ScaleFactorFor(screen);
 }
 
 RectTransform* Canvas::rectTransform() const {
@@ -65,8 +80,11 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 void Canvas::DriveRoot(RectTransform& rt) const {
-    float s = scaleFactor();
-    Vector2 screen = ScreenSize();
+    DriveRoot(rt, ScreenSize());
+}
+
+void Canvas::DriveRoot(RectTransform& rt, const Vector2& screen) const {
+    float s = ScaleFactorFor(screen);
     rt.m_anchorMin = rt.m_anchorMax = Vector2(0.0f);
     rt.m_pivot = Vector2(0.5f);
     rt.m_sizeDelta = screen / s;
@@ -82,6 +100,7 @@ void Canvas::Awake() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) rt = sceneObject()->AddComponent<RectTransform>();
     rt->m_drivingCanvas = this;
+    rt->m_linksVersion = 0;
 }
 
 void Canvas::OnEnable() {
@@ -97,8 +116,10 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::OnDestroy() {
-    if (auto* rt = GetComponent<RectTransform>(); rt && rt->m_drivingCanvas == this)
+    if (auto* rt = GetComponent<RectTransform>(); rt && rt->m_drivingCanvas == this) {
         rt->m_drivingCanvas = nullptr;
+        rt->m_linksVersion = 0;
+    }
 }
 
 } // namespace sky

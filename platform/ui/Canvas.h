@@ -10,6 +10,7 @@
 namespace sky {
 
 class RectTransform;
+class CanvasScale;
 
 class Canvas : public Component {
 public:
@@ -33,12 +34,23 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    // The root canvas's scale factor for a screen of this size.
+    float ScaleFactorFor(const Vector2& screenSize) const;
+
 private:
     friend class RectTransform;
+    friend class CanvasSystem;
     // Places and scales a root canvas's rectangle over the screen.
     void DriveRoot(RectTransform& rt) const;
+    void DriveRoot(RectTransform& rt, const Vector2& screenSize) const;
+    // Refreshes the cached canvases above and the scaler after the hierarchy changed.
+    void Links() const;
     float m_scaleFactor = 1.0f;
     int m_registration = 0;
+    mutable uint64_t m_linksVersion = 0;
+    mutable Canvas* m_parentCanvas = nullptr; // the nearest canvas above this object
+    mutable Canvas* m_rootCanvas = nullptr;
+    mutable CanvasScale* m_scaler = nullptr;
 };
 
 class CanvasScale : public Component {

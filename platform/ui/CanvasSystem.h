@@ -5,6 +5,7 @@
 // layout of this frame.
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,7 +33,7 @@ public:
     int nextCanvasRegistration = 0;
 
     void EndFrame() override { Rebuild(); }
-    // Once per call; cheap when nothing is registered.
+    // Once per call; cheap when nothing is registered, and when nothing moved it only checks.
     void Rebuild();
 
     template <class T> static void Add(std::vector<T*>& list, T* item) {
@@ -43,6 +44,29 @@ public:
         Engine* e = Engine::Current();
         return e ? &e->System<CanvasSystem>() : nullptr;
     }
+
+private:
+    // Every object under the root canvases, parents before children, as of one hierarchy version.
+    struct Node {
+        SceneObject* object = nullptr;
+        RectTransform* rect = nullptr;
+        int parent = -1; // the node of the object's parent when that one is in the list
+        int end = 0;     // one past the object's last descendant
+    };
+    struct LayoutEntry {
+        LayoutController* layout;
+        int depth;
+        int phase;
+        size_t index;
+    };
+    void RebuildNodes();
+    void AddNodes(SceneObject* o, int parent);
+
+    std::vector<Node> m_nodes;
+    std::vector<Vector2> m_sizes; // per node, during a pass
+    std::vector<Canvas*> m_nodeCanvases;
+    uint64_t m_nodesVersion = 0;
+    std::vector<LayoutEntry> m_layoutOrder;
 };
 
 } // namespace sky

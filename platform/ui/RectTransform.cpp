@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 
@@ -11,31 +12,49 @@ RectTransform* RectTransform::Create(const std::string& name, SceneObject* paren
     return SceneObject::Create(name, parent)->AddComponent<RectTransform>();
 }
 
+void RectTransform::Links() const {
+    Engine* engine = Engine::Current();
+    const uint64_t version = engine ? engine->structureVersion() : 0;
+    if (version != 0 && version == m_linksVersion) return;
+    m_linksVersion = version;
+    SceneObject* o = sceneObject();
+    SceneObject* p = o ? o->parent() : nullptr;
+    m_parentRect = p ? p->GetComponent<RectTransform>() : nullptr;
+    m_canvas = o ? o->GetComponentInParent<Canvas>() : nullptr;
+    m_drivenByRoot = m_drivingCanvas && m_drivingCanvas->isRootCanvas();
+}
+
 RectTransform* RectTransform::parentRect() const {
-    SceneObject* p = sceneObject() ? sceneObject()->parent() : nullptr;
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    Links();
+    return m_parentRect;
 }
 
 Canvas* RectTransform::canvas() const {
-    return sceneObject() ? sceneObject()->GetComponentInParent<Canvas>() : nullptr;
+    Links();
+    return m_canvas;
 }
 
-Vector2 RectTransform::AnchorReference(const RectTransform* parent) const {
+Vector2 RectTransform::AnchorReference(const RectTransform* parent, const Vector2& parentSize) const {
     if (!parent) return Vector2(0.0f);
-    Rect pr = parent->rect();
+    // The parent's rectangle starts at minus its pivot times its size.
+    Vector2 origin(-parent->m_pivot.x * parentSize.x, -parent->m_pivot.y * parentSize.y);
     Vector2 anchorPoint = m_anchorMin + (m_anchorMax - m_anchorMin) * m_pivot;
-    return pr.position() + pr.size() * anchorPoint;
+    return origin + parentSize * anchorPoint;
 }
 
 void RectTransform::Sync() const {
+    const RectTransform* parent = parentRect();
+    SyncUnder(parent, parent ? parent->Size() : Vector2(0.0f));
+}
+
+void RectTransform::SyncUnder(const RectTransform* parent, const Vector2& parentSize) const {
     if (!sceneObject()) return;
-    if (m_drivingCanvas && m_drivingCanvas->isRootCanvas()) {
+    if (drivenByRootCanvas()) {
         m_drivingCanvas->DriveRoot(const_cast<RectTransform&>(*this));
         return;
     }
     Transform& t = sceneObject()->transform();
-    const RectTransform* parent = parentRect();
-    Vector2 reference = AnchorReference(parent);
+    Vector2 reference = AnchorReference(parent, parentSize);
     bool movedByHand = m_synced ? t.version() != m_version : t.version() != 0;
     if (movedByHand) {
         // Re-parenting keeps the world pose, so its new local position is read against the new parent.
@@ -53,6 +72,17 @@ void RectTransform::Sync() const {
 void RectTransform::SyncChain() const {
     if (auto* p = parentRect()) p->SyncChain();
     Sync();
+}
+
+Vector2 RectTransform::SizeIn(const Vector2& parentSize) const {
+    if (drivenByRootCanvas()) return m_drivingCanvas->rootSize();
+    return parentSize * (m_anchorMax - m_anchorMin) + m_sizeDelta;
+}
+
+Vector2 RectTransform::Size() const {
+    if (drivenByRootCanvas()) return m_drivingCanvas->rootSize();
+    const RectTransform* p = parentRect();
+    return SizeIn(p ? p->Size() : Vector2(0.0f));
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -129,14 +159,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 Rect RectTransform::rect() const {
-    Vector2 size;
-    if (m_drivingCanvas && m_drivingCanvas->isRootCanvas()) {
-        size = m_drivingCanvas->rootSize();
-    } else {
-        auto* p = parentRect();
-        Vector2 parentSize = p ? p->rect().size() : Vector2(0.0f);
-        size = parentSize * (m_anchorMax - m_anchorMin) + m_sizeDelta;
-    }
+    Vector2 size = Size();
     return Rect(-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y);
 }
 

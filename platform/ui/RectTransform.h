@@ -78,10 +78,23 @@ public:
     // Brings this rectangle's Transform, and those of its parents, in line with the layout.
     void SyncChain() const;
 
+    // Size of the rectangle, given its parent rectangle's size (ignored when a root canvas drives it).
+    Vector2 SizeIn(const Vector2& parentSize) const;
+    // Brings this Transform in line with the layout, given its parent rectangle and that one's size, as
+    // a top-down layout pass knows them.
+    void SyncUnder(const RectTransform* parent, const Vector2& parentSize) const;
+    bool drivenByRootCanvas() const {
+        Links();
+        return m_drivenByRoot;
+    }
+
 private:
     friend class Canvas;
     void Sync() const;
-    Vector2 AnchorReference(const RectTransform* parent) const;
+    Vector2 Size() const;
+    // Refreshes the cached parent rectangle and canvas after the hierarchy changed.
+    void Links() const;
+    Vector2 AnchorReference(const RectTransform* parent, const Vector2& parentSize) const;
     void Edit(auto&& change) {
         Sync();
         change();
@@ -95,7 +108,11 @@ private:
     mutable uint32_t m_version = 0;
     mutable Vector2 m_lastReference{0.0f};
     mutable const RectTransform* m_lastParent = nullptr;
-    Canvas* m_drivingCanvas = nullptr; // a root canvas on the same object sizes it to the screen
+    Canvas* m_drivingCanvas = nullptr;   // a root canvas on the same object sizes it to the screen
+    mutable uint64_t m_linksVersion = 0; // the engine's structure version the links were read at
+    mutable RectTransform* m_parentRect = nullptr;
+    mutable Canvas* m_canvas = nullptr;
+    mutable bool m_drivenByRoot = false;
 };
 
 } // namespace sky

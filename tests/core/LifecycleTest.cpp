@@ -256,6 +256,105 @@ TEST_F(LifecycleTest, ComponentDestroyingItsOwnObjectInAwakeIsSafeOutsideAFrame)
 
 namespace {
 
+std::vector<std::string> Updates() {
+    std::vector<std::string> out;
+    for (auto& c : g_calls)
+        if (c.ends_with(".Update")) out.push_back(c.substr(0, c.size() - 7));
+    return out;
+}
+
+template <int Order> struct Ordered : Recorder {
+    using Recorder::Recorder;
+    int ExecutionOrder() const override { return Order; }
+};
+
+// A hook switching components on and off during a phase: those later in the phase's order see the change
+// in the same pass, those earlier from the next frame.
+TEST_F(LifecycleTest, SwitchesDuringAPhaseReachLaterComponentsInTheSamePass) {
+    struct Switcher : Ordered<0> {
+        std::vector<Component*> on, off;
+        using Ordered<0>::Ordered;
+        void Update() override {
+            Recorder::Update();
+            for (auto* c : on)
+                c->SetEnabled(true);
+            for (auto* c : off)
+                c->SetEnabled(false);
+            on.clear();
+            off.clear();
+        }
+    };
+    auto* early = SceneObject::Create("early")->AddComponent<Ordered<-10>>("early");
+    auto* switcher = SceneObject::Create("switcher")->AddComponent<Switcher>("switcher");
+    auto* late = SceneObject::Create("late")->AddComponent<Ordered<10>>("late");
+    auto* later = SceneObject::Create("later")->AddComponent<Ordered<20>>("later");
+    engine.Frame(0.01f); // everything started
+    early->SetEnabled(false);
+    late->SetEnabled(false);
+    switcher->on = {early, late};
+    switcher->off = {later};
+    g_calls.clear();
+    engine.Frame(0.01f);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"switcher", "late"}));
+    g_calls.clear();
+    engine.Frame(0.01f);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"early", "switcher", "late"}));
+}
+
+// Switched off and on again (a stashed object coming back), components keep their place in the order; a
+// component that was off before its start starts once it is on, in the order of awakening.
+TEST_F(LifecycleTest, ComponentsComingBackKeepTheirOrderAndStartWhenFirstOn) {
+    auto* a = SceneObject::Create("a");
+    a->AddComponent<Recorder>("a");
+    auto* b = SceneObject::Create("b");
+    b->AddComponent<Recorder>("b");
+    auto* c = SceneObject::Create("c");
+    auto* sleeper = c->AddComponent<Recorder>("c");
+    sleeper->SetEnabled(false);
+    auto* d = SceneObject::Create("d");
+    d->SetActive(false);
+    d->AddComponent<Recorder>("d");
+    engine.Frame(0.01f);
+    b->SetActive(false);
+    engine.Frame(0.01f);
+    g_calls.clear();
+    d->SetActive(true);
+    b->SetActive(true);
+    sleeper->SetEnabled(true);
+    engine.Frame(0.01f);
+    std::vector<std::string> starts;
+    for (auto& call : g_calls)
+        if (call.ends_with(".Start")) starts.push_back(call);
+    EXPECT_EQ(starts, (std::vector<std::string>{"c.Start", "d.Start"})); // awakened c first
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+// An object destroyed at once by a hook leaves the pass without making it skip anyone.
+TEST_F(LifecycleTest, ImmediateDestructionDuringAPhaseSkipsNoOneElse) {
+    struct Destroyer : Recorder {
+        SceneObject* victim = nullptr;
+        using Recorder::Recorder;
+        void Update() override {
+            Recorder::Update();
+            if (victim) engine().DestroyImmediate(victim);
+            victim = nullptr;
+        }
+        static Engine& engine() { return Engine::Get(); }
+    };
+    auto* first = SceneObject::Create("first");
+    first->AddComponent<Recorder>("first");
+    auto* destroyer = SceneObject::Create("destroyer")->AddComponent<Destroyer>("destroyer");
+    SceneObject::Create("after")->AddComponent<Recorder>("after");
+    engine.Frame(0.01f);
+    destroyer->victim = first;
+    g_calls.clear();
+    engine.Frame(0.01f);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"first", "destroyer", "after"}));
+    g_calls.clear();
+    engine.Frame(0.01f);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"destroyer", "after"}));
+}
+
 TEST(EngineTeardownTest, EveryObjectsDestroyHookRunsWhenItsEngineGoes) {
     // A hook that destroys another object and makes a new one while the engine goes.
     struct Parting : Component {

@@ -222,3 +222,40 @@ TEST_F(QueriesTest, MeshCollidersCollideAsTrianglesOrAsAHull) {
 }
 
 } // namespace physics_test
+
+namespace physics_test {
+
+// Static geometry is re-placed only when something at or above it changed: each kind of change must reach
+// the collider, however far up it happened.
+TEST_F(QueriesTest, StaticCollidersFollowTheirAncestorsParentsAndLayers) {
+    auto* city = SceneObject::Create("City");
+    auto* block = SceneObject::Create("Block", city);
+    auto* wall = SceneObject::Create("Wall", block);
+    wall->AddComponent<BoxCollider>();
+    auto hitsAt = [](const Vector3& at, int mask = Physics::kDefaultRaycastLayers) {
+        return Physics::Raycast(at + Vector3(0, 5, 0), Vec3::down, 10.0f, mask);
+    };
+    Steps(1);
+    EXPECT_TRUE(hitsAt({0, 0, 0}));
+
+    city->transform().SetPosition({10, 0, 0}); // two levels up
+    Steps(1);
+    EXPECT_FALSE(hitsAt({0, 0, 0}));
+    EXPECT_TRUE(hitsAt({10, 0, 0}));
+
+    auto* yard = SceneObject::Create("Yard");
+    yard->transform().SetPosition({0, 0, 20});
+    Steps(1);
+    wall->SetParent(yard, false); // the same local pose under a parent that stands still elsewhere
+    Steps(1);
+    EXPECT_FALSE(hitsAt({10, 0, 0}));
+    EXPECT_TRUE(hitsAt({0, 0, 20}));
+
+    const int water = LayerMask::NameToLayer("Water");
+    yard->SetLayerRecursively(water);
+    Steps(1);
+    EXPECT_TRUE(hitsAt({0, 0, 20}, 1 << water));
+    EXPECT_FALSE(hitsAt({0, 0, 20}, ~(1 << water)));
+}
+
+} // namespace physics_test

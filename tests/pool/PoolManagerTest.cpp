@@ -322,3 +322,27 @@ TEST(PoolManagerInstanceTest, FailsWithoutALiveManager) {
 }
 
 } // namespace
+
+namespace {
+
+// A copy remembers its initable components between takes; a component added or removed meanwhile is
+// found or forgotten.
+TEST_F(PoolManagerTest, InitablesFollowComponentsAddedOrRemovedBetweenTakes) {
+    SceneObject* copy = pool->GetFromPool(kInitable);
+    Initable* first = copy->GetComponent<Initable>();
+    Initable* added = copy->AddComponent<Initable>();
+    pool->ReturnToPool(copy);
+    EXPECT_EQ(first->deinits, 1);
+    EXPECT_EQ(added->deinits, 1);
+
+    ASSERT_EQ(pool->GetFromPool(kInitable), copy);
+    EXPECT_EQ(first->inits, 2);
+    EXPECT_EQ(added->inits, 1);
+    engine.DestroyImmediate(first);
+    pool->ReturnToPool(copy);
+    EXPECT_EQ(added->deinits, 2);
+    ASSERT_EQ(pool->GetFromPool(kInitable), copy);
+    EXPECT_EQ(added->inits, 2);
+}
+
+} // namespace

@@ -116,3 +116,40 @@ TEST_F(RectTransformTest, RectSeenEdgeOnHasNoLocalPoint) {
 }
 
 } // namespace
+
+namespace {
+
+// Rectangles and canvases keep their parent, canvas and scaler cached: every change of the hierarchy must
+// reach those caches.
+TEST_F(RectTransformTest, LayoutFollowsReparentingAndCanvasChanges) {
+    auto* wide = Place("wide", canvasObject, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 100}});
+    auto* narrow = Place("narrow", canvasObject, {{0, 0}, {0, 0}, {0, 0}, {0, 200}, {100, 100}});
+    auto* fill = Place("fill", wide->sceneObject(), {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}});
+    Frames();
+    EXPECT_NEAR(fill->rect().width, 400.0f, 1e-3f);
+    fill->sceneObject()->SetParent(narrow->sceneObject(), false);
+    EXPECT_EQ(fill->parentRect(), narrow);
+    EXPECT_NEAR(fill->rect().width, 100.0f, 1e-3f);
+    Frames();
+    ExpectRect(fill->screenRect(), Rect(0, 400, 200, 200), "moved under the narrow panel");
+
+    // The scaler goes and comes back: the canvas is sized by its own factor meanwhile.
+    RectTransform* root = canvasObject->GetComponent<RectTransform>();
+    EXPECT_NEAR(root->rect().width, 800.0f, 1e-3f);
+    engine.DestroyImmediate(canvasObject->GetComponent<CanvasScale>());
+    EXPECT_NEAR(root->rect().width, 1600.0f, 1e-3f);
+    canvasObject->AddComponent<CanvasScale>()->uiScaleMode = CanvasScale::ScaleMode::ScaleWithScreenSize;
+    EXPECT_NEAR(root->rect().width, 800.0f, 1e-3f);
+
+    // Under another root canvas the rectangle belongs to that one.
+    auto* otherObject = SceneObject::Create("Other");
+    auto* other = otherObject->AddComponent<Canvas>();
+    narrow->sceneObject()->SetParent(otherObject, false);
+    EXPECT_EQ(fill->canvas(), other);
+    EXPECT_TRUE(other->isRootCanvas());
+    otherObject->SetParent(canvasObject, false);
+    EXPECT_FALSE(other->isRootCanvas());
+    EXPECT_EQ(other->rootCanvas(), canvas);
+}
+
+} // namespace
