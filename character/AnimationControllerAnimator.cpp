@@ -6,6 +6,7 @@
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "character/TargetManager.h"
+#include "combat/Explosion.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponController.h"
 #include "foundation/PoolManager.h"
@@ -203,6 +204,8 @@ void AnimationController::Smash() {
     const sky::Transform& t = transform();
     smash->transform().SetPosition(t.position() + t.right() * SmashOffset.x + t.up() * SmashOffset.y +
                                    t.forward() * SmashOffset.z);
+    // The smasher's own body is spared.
+    if (auto* blast = smash->GetComponent<Explosion>()) blast->Init(GetComponent<Human>(), {sceneObject()});
 }
 
 // ---------------------------------------------------------------- vehicle animations

@@ -5,11 +5,17 @@
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "character/StatsManager.h"
+#include "city/BaseNPC.h"
+#include "city/BodyPartDamageReciever.h"
+#include "city/DummyDriver.h"
+#include "city/HumanoidStatusNPC.h"
 #include "city/RagdollDamageReciever.h"
 #include "city/RagdollStatus.h"
 #include "city/RagdollWakeUper.h"
+#include "city/SmartHumanoidController.h"
 #include "controls/Controls.h"
 #include "foundation/PointSoundManager.h"
+#include "foundation/PseudoDynamicObject.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"
@@ -154,7 +160,8 @@ void SuperKick::Kick() {
         HitEntity* entity = target->GetComponent<HitEntity>();
         const bool kills = entity && entity->DeadByDamage(kickDamage);
         if (kills) entity->KilledByAbillity = WeaponNameList::SuperKick;
-        if (!KickPerson(target, kills) && !KickBody(target)) KickParentBody(target);
+        if (!KickPerson(target, kills) && !KickNpc(target) && !KickBody(target) && !KickParentBody(target))
+            KickProp(target);
     }
     isInKickState = false;
 }
@@ -168,6 +175,32 @@ bool SuperKick::KickPerson(SceneObject* target, bool kills) {
     human->OnHit(DamageType::MeleeHit, player.Get(), kickDamage, hitPosition, forward, 0.0f);
     if (ragdoll)
         if (auto* body = ragdoll->GetComponentInChildren<sky::RigidBody>()) Push(body, multipliers.human);
+    PlayKickSound(TypeOfSound::KickHumen);
+    return true;
+}
+
+bool SuperKick::KickNpc(SceneObject* target) {
+    auto* part = target->GetComponent<BodyPartDamageReciever>();
+    auto* npc = part ? dynamic_cast<HumanoidStatusNPC*>(part->RerouteEntity.Get()) : nullptr;
+    if (!npc) return false;
+    ::Player* hero = player.Get();
+    if (auto* shell = npc->GetComponentInParent<BaseNPC>()) {
+        BaseControllerNPC* controller = nullptr;
+        shell->ChangeController(BaseNPC::NPCControllerType::Smart, controller);
+        if (auto* smart = dynamic_cast<SmartHumanoidController*>(controller)) {
+            smart->AddTarget(hero, false);
+            smart->InitBackToDummyLogic();
+        }
+    }
+    if (npc->DeadByDamage(kickDamage)) npc->KilledByAbillity = WeaponNameList::Ability;
+    if (npc->Ragdollable) {
+        SceneObject* ragdoll = nullptr;
+        npc->ReplaceOnRagdoll(npc->Health->Current - kickDamage, ragdoll);
+        if (SceneObject* hips = npc->GetRagdollHips())
+            if (auto* body = hips->GetComponent<sky::RigidBody>()) Push(body, multipliers.human);
+    }
+    const Vector3 forward = hero ? hero->transform().forward() : transform().forward();
+    part->OnHit(DamageType::MeleeHit, hero, kickDamage, hitPosition, forward, 0.0f);
     PlayKickSound(TypeOfSound::KickHumen);
     return true;
 }
@@ -214,10 +247,24 @@ bool SuperKick::KickParentBody(SceneObject* target) {
                 wheel->brakeTorque = 0.0f;
         } else if (vehicle->GetVehicleType() == VehicleType::Motorbike) {
             currentMultipler = multipliers.motorcycle;
+            // The bike is free to topple, and its rider flies off.
+            if (::DummyDriver* rider = vehicle->DummyDriver.Get()) {
+                body->SetConstraints(body->constraints() & ~sky::RigidbodyConstraints::FreezeRotation);
+                rider->DropRagdoll(player.Get(), vehicle->transform().up(), true, false, 0.0f);
+            }
         }
     }
     PlayKickSound(TypeOfSound::KickCar);
     Push(body, currentMultipler);
+    return true;
+}
+
+bool SuperKick::KickProp(SceneObject* target) {
+    auto* prop = target->GetComponent<PseudoDynamicObject>();
+    if (!prop) return false;
+    prop->ReplaceOnDynamic(sky::Vec3::zero, sky::Vec3::zero);
+    PlayKickSound(TypeOfSound::KickObj);
+    Push(target->GetComponent<sky::RigidBody>(), multipliers.PDO);
     return true;
 }
 

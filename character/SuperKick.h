@@ -65,8 +65,10 @@ private:
     void DropTarget();
     void PlayKickSound(TypeOfSound typeOfSound) const;
     bool KickPerson(sky::SceneObject* target, bool kills);
+    bool KickNpc(sky::SceneObject* target);
     bool KickBody(sky::SceneObject* target);
     bool KickParentBody(sky::SceneObject* target);
+    bool KickProp(sky::SceneObject* target);
 
     sky::Ref<sky::SceneObject> lastTarget;
     sky::Vector3 hitPosition{0.0f};

@@ -15,6 +15,6 @@ public:
     sky::Ref<::DriverStatus> DriverStatus;
 
     // Throws the seated driver out as a ragdoll.
-    void DropRagdoll(HitEntity* disturber, const sky::Vector3& direction, bool canWakeUp, bool isOnWater,
-                     float waterHeight);
+    virtual void DropRagdoll(HitEntity* disturber, const sky::Vector3& direction, bool canWakeUp,
+                             bool isOnWater, float waterHeight);
 };

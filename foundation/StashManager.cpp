@@ -2,6 +2,7 @@
 
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
+#include "foundation/PseudoDynamicObject.h"
 #include "foundation/SectorManager.h"
 #include "platform/core/Log.h"
 
@@ -52,10 +53,15 @@ void StashManager::ToggleSectorsObjects(const std::vector<int>& sectors, bool to
 
 void StashManager::UpdateObjects() {
     std::vector<sky::SceneObject*> collected;
-    int pseudoDynamic = 0; // destructible props join the list once they exist
-    if (sky::SceneObject* root = RootCity.Get())
+    int pseudoDynamic = 0;
+    if (sky::SceneObject* root = RootCity.Get()) {
         for (CityObject* c : root->GetComponentsInChildren<CityObject>(true))
             collected.push_back(c->sceneObject());
+        for (PseudoDynamicObject* p : root->GetComponentsInChildren<PseudoDynamicObject>(true)) {
+            collected.push_back(p->sceneObject());
+            ++pseudoDynamic;
+        }
+    }
     for (ObjectRespawner* r : sky::FindObjectsOfType<ObjectRespawner>(true))
         collected.push_back(r->sceneObject());
 

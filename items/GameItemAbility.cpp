@@ -44,7 +44,7 @@ void GameItemFly::Disable() {
     Switch(false);
     // A hero caught mid-flight lands in his on-foot state.
     if (AnimationController* motor = HeroMotor()) motor->Reset();
-    if (Player* hero = Hero()) hero->defMoveState = Player::MoveState::Default;
+    if (Player* hero = Hero()) hero->ResetMoveState();
 }
 
 void GameItemRope::Switch(bool on) {
@@ -68,6 +68,8 @@ void GameItemSuperLanding::Switch(bool on) {
         if (Player* hero = Hero()) hero->UseSuperLandingExplosion = on;
     } else if (AnimationController* motor = HeroMotor()) {
         motor->useSuperheroLandings = on;
+        // The hero picks the landing handler that goes with the flag.
+        if (Player* hero = Hero()) hero->UpdateOnFallImpact();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "items/Loadout.h"
 
+#include <algorithm>
 #include <charconv>
 
 const int32_t* LoadoutTable::Find(const std::string& key) const {
@@ -38,20 +39,69 @@ int Loadout::WeaponSlotFromKey(const std::string& key) {
     return r.ec == std::errc() && r.ptr == end ? index : -1;
 }
 
+namespace {
+
+struct SkinKey {
+    const char* key;
+    SkinSlot slot;
+};
+
+// In the order a fresh loadout fills them.
+constexpr SkinKey skinKeys[] = {
+    {"HeadID", SkinSlot::Head},
+    {"FaceID", SkinSlot::Face},
+    {"BodyID", SkinSlot::Body},
+    {"ArmsID", SkinSlot::Arms},
+    {"ForearmsID", SkinSlot::Forearms},
+    {"HandsID", SkinSlot::Hands},
+    {"UpperLegsID", SkinSlot::Thighs},
+    {"LowerLegsID", SkinSlot::Shins},
+    {"FootsID", SkinSlot::Foots},
+    {"HatID", SkinSlot::Hat},
+    {"GlassID", SkinSlot::Glass},
+    {"MaskID", SkinSlot::Mask},
+    {"LeftBraceletID", SkinSlot::LeftBracelet},
+    {"RightBraceletID", SkinSlot::RightBracelet},
+    {"LeftHuckleID", SkinSlot::LeftHuckle},
+    {"RightHuckleID", SkinSlot::RightHuckle},
+    {"LeftPalmID", SkinSlot::LeftPalm},
+    {"RightPalmID", SkinSlot::RightPalm},
+    {"LeftToeID", SkinSlot::LeftToe},
+    {"RightToeID", SkinSlot::RightToe},
+    {"ExternalBodyID", SkinSlot::ExternalBody},
+    {"ExternalForearmsID", SkinSlot::ExternalForearms},
+    {"ExternalFootsID", SkinSlot::ExternalFoots},
+};
+
+} // namespace
+
 const std::vector<const char*>& Loadout::SkinKeys() {
-    static const std::vector<const char*> keys = {"HeadID",         "FaceID",
-                                                  "BodyID",         "ArmsID",
-                                                  "ForearmsID",     "HandsID",
-                                                  "UpperLegsID",    "LowerLegsID",
-                                                  "FootsID",        "HatID",
-                                                  "GlassID",        "MaskID",
-                                                  "LeftBraceletID", "RightBraceletID",
-                                                  "LeftHuckleID",   "RightHuckleID",
-                                                  "LeftPalmID",     "RightPalmID",
-                                                  "LeftToeID",      "RightToeID",
-                                                  "ExternalBodyID", "ExternalForearmsID",
-                                                  "ExternalFootsID"};
+    static const std::vector<const char*> keys = [] {
+        std::vector<const char*> k;
+        for (const SkinKey& e : skinKeys)
+            k.push_back(e.key);
+        return k;
+    }();
     return keys;
+}
+
+std::string Loadout::KeyFromSkinSlot(SkinSlot slot) {
+    for (const SkinKey& e : skinKeys)
+        if (e.slot == slot) return e.key;
+    return {};
+}
+
+SkinSlot Loadout::SkinSlotFromKey(const std::string& key) {
+    for (const SkinKey& e : skinKeys)
+        if (key == e.key) return e.slot;
+    return static_cast<SkinSlot>(-1);
+}
+
+std::vector<int32_t> Loadout::GetEquipedSkinIDs() const {
+    std::vector<int32_t> ids;
+    for (auto& [key, id] : Skin.entries)
+        if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    return ids;
 }
 
 namespace serialization {

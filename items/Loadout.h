@@ -3,6 +3,7 @@
 // super-powers of the active and passive slots; stored whole in the profile.
 
 #include "foundation/OrvaneSerializier.h"
+#include "items/GameItem.h"
 
 #include <cstdint>
 #include <string>
@@ -39,6 +40,13 @@ public:
     static int WeaponSlotFromKey(const std::string& key);
     // The outfit keys in the order a fresh loadout fills them.
     static const std::vector<const char*>& SkinKeys();
+    // The two directions of the outfit key table; "" and `SkinSlot` -1 for what the table doesn't hold.
+    static std::string KeyFromSkinSlot(SkinSlot slot);
+    static SkinSlot SkinSlotFromKey(const std::string& key);
+    static bool IsSkinKey(const std::string& key) { return static_cast<int>(SkinSlotFromKey(key)) >= 0; }
+
+    // The distinct non-zero outfit IDs, in key order.
+    std::vector<int32_t> GetEquipedSkinIDs() const;
 };
 
 template <> struct serialization::Codec<LoadoutTable> {

@@ -6,8 +6,9 @@
 #include "items/ExtendedExchangeController.h"
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
-#include "items/PlayerStoreProfile.h"
+#include "items/PlayerAbilityManager.h"
 #include "items/SalesManager.h"
+#include "items/SlotDialogs.h"
 #include "items/StuffManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -34,10 +35,50 @@ void ShopManager::Init() {
     if (inited) return;
     instance.Register(this);
     if (ItemsManager* items = ItemsManager::Instance()) items->Init();
-    PlayerStoreProfile::LoadLoadout();
+    if (StuffManager* stuff = StuffManager::Instance()) stuff->Init();
+    PlayerAbilityManager::LoadAbilities();
+    PlayerAbilityManager::EnableEbilities();
     LoadBI();
     if (SalesManager* sales = SalesManager::Instance()) sales->Init();
     inited = true;
+}
+
+bool ShopManager::IsOpen() {
+    const ShopManager* shop = instance.Get();
+    const sky::SceneObject* categories = shop ? shop->Links.Categories.Get() : nullptr;
+    return categories && categories->activeInHierarchy();
+}
+
+void ShopManager::Enable() {
+    ShopOpeningEvent.Invoke();
+}
+
+void ShopManager::Disable() {
+    ShopCloseningEvent.Invoke();
+}
+
+void ShopManager::OpenDialogPanel(GameItem* item) {
+    if (!item) return;
+    for (const auto& entry : Links.DialogPanelPrefabs) {
+        ShopDialogPanel* dialog = entry.Get();
+        if (!dialog) continue;
+        const auto& types = dialog->DialogPanelTypes;
+        if (std::find(types.begin(), types.end(), item->Type) == types.end()) continue;
+        if (sky::SceneObject* placeholder = Links.DialogPanelPlaceholder.Get()) placeholder->SetActive(true);
+        currDialogPanel = dialog;
+        dialog->sceneObject()->SetActive(true);
+        UpdateDialogPanel(item);
+        return;
+    }
+}
+
+void ShopManager::UpdateDialogPanel(GameItem* item) {
+    if (ShopDialogPanel* dialog = currDialogPanel.Get()) dialog->UpdatePanel(item);
+}
+
+void ShopManager::CloseDialogPanel() {
+    if (ShopDialogPanel* dialog = currDialogPanel.Get()) dialog->sceneObject()->SetActive(false);
+    if (sky::SceneObject* placeholder = Links.DialogPanelPlaceholder.Get()) placeholder->SetActive(false);
 }
 
 void ShopManager::EnsureLoaded() {

@@ -5,6 +5,7 @@
 
 #include "foundation/SceneInstance.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
 #include <string>
@@ -13,6 +14,7 @@
 
 class ExtendedExchangeController;
 class GameItem;
+class ShopDialogPanel;
 namespace sky {
 class SceneObject;
 }
@@ -33,18 +35,40 @@ public:
     struct Icons {
         std::string LockedSlotSprite;
     };
+    // The parts of the shop screen.
+    struct ShopLinks {
+        sky::Ref<sky::SceneObject> Categories; // active in the hierarchy exactly while the shop is open
+        sky::Ref<sky::SceneObject> DialogPanelPlaceholder;
+        std::vector<sky::Ref<ShopDialogPanel>> DialogPanelPrefabs; // the slot dialogs, shown in place
+    };
 
     bool ShowDebug = false;
     bool inited = false;
+    ShopLinks Links;
     Icons ShopIcons;
     sky::Ref<sky::SceneObject> BuyGemsPanel;            // offers gems when a gem price can't be paid
     sky::Ref<ExtendedExchangeController> BuyMoneyPanel; // exchanges gems for the missing money
+    sky::Event<> ShopOpeningEvent;
+    sky::Event<> ShopCloseningEvent;
+    sky::Ref<ShopDialogPanel> currDialogPanel; // the slot dialog shown now
 
     // The registered manager, or the first one in the scene (then kept); none when there is none.
     static ShopManager* Instance();
 
-    // Once: the item registry, the stored loadout, the owned amounts, then the day's sales.
+    // Once: the item registry, the stored loadout put on, the super-power slots, the owned amounts, then
+    // the day's sales.
     void Init();
+
+    // The registered manager's screen is open.
+    static bool IsOpen();
+    // Bound to the shop panel as it opens and closes.
+    void Enable();
+    void Disable();
+    // Shows the first slot dialog that serves the item's kind; nothing when none does.
+    void OpenDialogPanel(GameItem* item);
+    // Refreshes the dialog shown now; none keeps its item.
+    void UpdateDialogPanel(GameItem* item);
+    void CloseDialogPanel();
 
     // The owned amount in the named table, 0 when absent; the stored tables are read first while no
     // initialised manager holds them.

@@ -6,6 +6,23 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 
+void ShopDialogPanel::UpdatePanel(GameItem* item) {
+    if (item) currItem = item;
+    for (const auto& entry : DialogHelpers) {
+        DialogSlotHelper* slot = entry.Get();
+        if (!slot) continue;
+        // Availability first: the weapon dialog decides there whether the slot must be bought.
+        const bool available = CheckAvailable(slot, currItem.Get());
+        const std::string sprite = GetImage(slot);
+        const bool highlighted = CheckHighlighted(slot, currItem.Get());
+        slot->UpdateSlot(available, sprite, highlighted);
+    }
+}
+
+void ShopDialogPanel::Deinit() {
+    if (ShopManager* shop = ShopManager::Instance()) shop->CloseDialogPanel();
+}
+
 void DialogSlotHelper::Start() {
     if (!Button) Button = GetComponent<sky::Button>();
     if (!ButtonIcon) ButtonIcon = GetComponent<sky::Image>();

@@ -12,6 +12,7 @@
 
 class DialogSlotHelper;
 class GameItem;
+enum class ItemsTypes : int;
 namespace sky {
 class Button;
 class Image;
@@ -19,8 +20,15 @@ class Image;
 
 class ShopDialogPanel : public sky::Component {
 public:
+    std::vector<ItemsTypes> DialogPanelTypes; // the kinds this dialog serves
     std::vector<sky::Ref<DialogSlotHelper>> DialogHelpers;
     sky::Ref<GameItem> currItem;
+
+    // Refreshes every slot button, for the item kept or for a new one.
+    void UpdatePanel() { UpdatePanel(nullptr); }
+    void UpdatePanel(GameItem* item);
+    // Closes the dialog.
+    void Deinit();
 
     virtual void ProceedSlot(DialogSlotHelper*) {}
     virtual void BuySlot(DialogSlotHelper*) {}

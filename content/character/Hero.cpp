@@ -15,9 +15,9 @@
 #include "combat/WeaponController.h"
 #include "content/Content.h"
 #include "content/combat/Weapons.h"
+#include "content/items/Outfits.h"
 #include "foundation/DelayedDisableObject.h"
 #include "foundation/DontGoThroughThings.h"
-#include "items/StuffHelper.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/Avatar.h"
 #include "platform/audio/AudioClip.h"
@@ -197,6 +197,7 @@ const std::vector<RigBone>& Rig() {
         {"chest", "spine", {0, 0.2f, 0}},
         {"neck", "chest", {0, 0.25f, 0}},
         {"head", "neck", {0, 0.1f, 0}},
+        {"head_end", "head", {0, 0.2f, 0}},
         {"shoulder.L", "chest", {-0.08f, 0.2f, 0}},
         {"upper_arm.L", "shoulder.L", {-0.12f, 0, 0}},
         {"forearm.L", "upper_arm.L", {-0.28f, 0, 0}},
@@ -279,6 +280,7 @@ void BuildRagdoll(SceneObject& o) {
     o.SetLayer(character);
     o.AddComponent<sky::Animator>();
     AddRig(&o, [character](const RigBone&, SceneObject* bone) { bone->SetLayer(character); });
+    AddOutfitRig(o, &o);
     for (const RagdollPart& part : RagdollParts()) {
         SceneObject* bone = o.FindDeep(part.bone);
         auto* body = bone->AddComponent<sky::RigidBody>();
@@ -396,6 +398,9 @@ void BuildHero(SceneObject& o) {
     motor->advancedSettings.GroundLayerMask = ground;
     motor->advancedSettings.groundStickyEffect = 5.0f;
     motor->CharacterModel = model;
+    // What the hero vaults and climbs, and what leaves no room for a bigger body.
+    motor->ObstaclesLayerMask =
+        sky::LayerMask::GetMask("Default", "SimpleStaticObject", "ComplexStaticObject", "BigDynamic");
 
     // The sensor rides at knee height: its ray finds ground up to 2.4 m below the feet.
     SceneObject* sensorObject = SceneObject::Create("SurfaceSensor", &o);
@@ -450,7 +455,7 @@ void BuildHero(SceneObject& o) {
     auto* guard = o.AddComponent<DontGoThroughThings>();
     guard->layerMask = ~sky::LayerMask::GetMask("Player", "Ignore Raycast", "UI", "MiniMap");
 
-    o.AddComponent<StuffHelper>();
+    AddOutfitRig(o, model);
     auto* initializer = o.AddComponent<PlayerInitializer>();
     auto* helper = o.AddComponent<PlayerSetuperHelper>();
     helper->PlayerScript = hero;

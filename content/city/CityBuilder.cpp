@@ -9,12 +9,15 @@
 #include "content/vehicles/Vehicles.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
+#include "foundation/PDOManager.h"
 #include "foundation/PoolManager.h"
+#include "foundation/PseudoDynamicObject.h"
 #include "foundation/SectorManager.h"
 #include "foundation/StashManager.h"
 #include "items/CollectionPickup.h"
 #include "items/PickUpManager.h"
 #include "platform/core/Engine.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/navigation/NavigationSurface.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
@@ -22,8 +25,10 @@
 #include "vehicles/DrivableVehicle.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 using sky::SceneObject;
 using sky::Vector3;
@@ -121,6 +126,72 @@ void AddLake(SceneObject* city) {
     area->area = sky::Navigation::GetAreaFromName("Water");
 }
 
+// ---------------------------------------------------------------- props that break loose
+
+// A box mesh of `size` around the local origin, for pieces that collide by their own shape.
+void SetBoxMesh(sky::MeshCollider* mesh, const Vector3& size) {
+    const Vector3 h = size * 0.5f;
+    std::vector<Vector3> v;
+    for (int i = 0; i < 8; ++i)
+        v.emplace_back(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+    mesh->SetMesh(std::move(v), {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
+}
+
+std::shared_ptr<sky::Mesh> NamedMesh(const std::string& name) {
+    auto mesh = std::make_shared<sky::Mesh>();
+    mesh->name = name;
+    return mesh;
+}
+
+template <class T>
+T* AddProp(const std::string& name, SceneObject* parent, const Vector3& center, const Vector3& size) {
+    // Placed first: the prop remembers where it stands as it is made.
+    SceneObject* o = StaticBox(name, parent, center, size, "SmallDynamic");
+    return o->AddComponent<T>();
+}
+
+// A garden wall of 4 × 2 pre-cut pieces of a metre, whole until something hits it hard.
+void AddCompositeWall(const std::string& name, SceneObject* parent, const Vector3& center) {
+    const Vector3 piece{1.0f, 1.0f, 0.3f};
+    SceneObject* root = StaticBox(name, parent, center, {4.0f, 2.0f, 0.3f}, "SimpleStaticObject");
+    auto* whole = SceneObject::Create("Whole", root);
+    whole->AddComponent<Wall>();
+    whole->AddComponent<sky::MeshFilter>()->sharedMesh = NamedMesh("GardenWall");
+    whole->AddComponent<sky::MeshRenderer>();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            SceneObject* f =
+                SceneObject::Create("Piece_" + std::to_string(x) + "_" + std::to_string(y), root);
+            f->SetLayer(Layer("SmallDynamic"));
+            f->transform().SetLocalPosition(
+                {static_cast<float>(x) - 1.5f, static_cast<float>(y) - 0.5f, 0.0f});
+            SetBoxMesh(f->AddComponent<sky::MeshCollider>(), piece);
+            f->AddComponent<sky::MeshRenderer>()->localBounds = sky::Bounds(Vector3(0.0f), piece);
+            f->AddComponent<Fragment>();
+        }
+    auto* wall = root->AddComponent<СompositePseudoDynamicObject>();
+    wall->StayImpulse = 3000.0f;
+}
+
+// Benches and bins on the sidewalks, a bus-stop sign that breaks, and a garden wall every third block.
+void AddProps(SceneObject* block, const Vector3& c, const std::string& id, int ix, int iz) {
+    auto* bench = AddProp<PseudoDynamicObject>("Bench_" + id, block, c + Vector3(37.0f, 0.45f, 0.0f),
+                                               {0.6f, 0.9f, 2.0f});
+    bench->BodyMass = 60;
+    auto* bin =
+        AddProp<PseudoDynamicObject>("Bin_" + id, block, c + Vector3(-37.0f, 0.5f, 3.0f), {0.6f, 1.0f, 0.6f});
+    bin->BodyMass = 20;
+    bin->StayImpulse = 300.0f;
+    auto* sign = AddProp<SimplePseudoDynamicObject>("BusSign_" + id, block, c + Vector3(0.0f, 1.25f, 37.0f),
+                                                    {0.2f, 2.5f, 0.8f});
+    sign->UnBrokenMesh = NamedMesh("BusSign");
+    sign->BrokenMesh = NamedMesh("BusSign_Broken");
+    sign->sceneObject()->AddComponent<sky::MeshFilter>()->sharedMesh = sign->UnBrokenMesh;
+    sign->sceneObject()->AddComponent<sky::MeshRenderer>();
+    if (Vary(ix, iz, 3, 3) == 0) AddCompositeWall("GardenWall_" + id, block, c + Vector3(0.0f, 1.0f, -15.0f));
+}
+
 // ---------------------------------------------------------------- blocks
 
 SceneObject* CityPiece(const std::string& name, SceneObject* parent, const Vector3& center,
@@ -150,6 +221,7 @@ void AddBlock(SceneObject* blocks, int ix, int iz) {
         for (int sz : {-1, 1})
             CityPiece("Lamp_" + id + "_" + std::to_string(k++), block,
                       c + Vector3(sx * corner, 2.0f, sz * corner), {0.3f, 4.0f, 0.3f}, "SimpleStaticObject");
+    AddProps(block, c, id, ix, iz);
 }
 
 // ---------------------------------------------------------------- respawners
@@ -254,6 +326,10 @@ SceneObject* BuildCity(SceneObject* root) {
         for (int iz = 0; iz < Plan::BlocksPerSide; ++iz)
             if (!IsLake(ix, iz)) AddBlock(blocks, ix, iz);
     AddRespawners(root);
+    // One shared speed cap for the props registered with it.
+    SceneObject::Create("PDOManager", root)
+        ->AddComponent<PDOManager>()
+        ->m_PdoConfigs.push_back(std::make_shared<PdoConfiguration>());
     AddParkedVehicles(root);
     AddTraffic(root);
 

@@ -3,6 +3,7 @@
 #include "character/ShootinIKHandler.h"
 #include "character/TargetManager.h"
 #include "combat/AmmoManager.h"
+#include "combat/LaserTracer.h"
 #include "combat/MeleeDamageTrigger.h"
 #include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
@@ -21,6 +22,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
@@ -209,6 +211,16 @@ void BuildBlaster(SceneObject& o) {
     w->FireKickPower = 1.0f;
     w->ShootAlarmRange = 20.0f;
     Grip(o, 0.25f);
+    o.AddComponent<LaserTracer>()->LaserPrefab = WeaponTemplates::LaserBeam;
+}
+
+// The energy gun's beam, drawn by its tracer.
+void BuildLaserBeam(SceneObject& o) {
+    auto* line = o.AddComponent<sky::LineRenderer>();
+    line->style.startWidth = 0.06f;
+    line->style.endWidth = 0.03f;
+    line->style.startColor = {0.4f, 0.9f, 1.0f, 1.0f};
+    line->style.endColor = {0.2f, 0.6f, 1.0f, 0.6f};
 }
 
 void BuildBulletTrace(SceneObject& o) {
@@ -360,6 +372,7 @@ CONTENT_REGISTER {
     sky::Engine::RegisterTemplate(WeaponTemplates::Minigun, BuildMinigun);
     sky::Engine::RegisterTemplate(WeaponTemplates::Blaster, BuildBlaster);
     sky::Engine::RegisterTemplate(WeaponTemplates::BulletTrace, BuildBulletTrace);
+    sky::Engine::RegisterTemplate(WeaponTemplates::LaserBeam, BuildLaserBeam);
 }
 
 } // namespace content

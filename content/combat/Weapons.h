@@ -18,6 +18,7 @@ inline constexpr const char* Shotgun = "Shotgun";
 inline constexpr const char* Minigun = "Minigun";
 inline constexpr const char* Blaster = "Blaster";
 inline constexpr const char* BulletTrace = "BulletTrace";
+inline constexpr const char* LaserBeam = "LaserBeam";
 } // namespace WeaponTemplates
 
 // The hero's weapon slots, in the order of the hero's weapon set.

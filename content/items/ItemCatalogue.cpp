@@ -1,7 +1,10 @@
 #include "content/items/ItemCatalogue.h"
 
+#include "character/PlayerManager.h"
+#include "combat/WeaponController.h"
 #include "content/combat/Weapons.h"
 #include "content/controls/ControlsLayout.h"
+#include "content/items/Outfits.h"
 #include "content/scenes/SceneKit.h"
 #include "items/GameItem.h"
 #include "items/GameItemAbility.h"
@@ -63,6 +66,13 @@ T* Ability(SceneObject* category, int id, const Ware& w, bool active, PreviewAni
 // Wares that are a template (vehicles, hero bodies) are sold only once their template is authored.
 bool Authored(const char* templateName) {
     return sky::Engine::Get().FindTemplate(templateName) != nullptr;
+}
+
+// The button of a power on the on-foot controls. It stays hidden until the power is in a slot.
+SceneObject* PowerButton(SceneObject* gameCanvas, const char* name) {
+    SceneObject* button = ControlButton(gameCanvas, name);
+    if (button) button->SetActive(false);
+    return button;
 }
 
 void Weapons(SceneObject* registry) {
@@ -152,7 +162,7 @@ void Abilities(SceneObject* registry, SceneObject* gameCanvas) {
         c, ItemIds::SuperFly,
         {"Super Flight", 5000, false, "Icons/SuperFlight", "Take off and fly over the city."}, true,
         A::IronFly);
-    fly->FlyButton = ControlButton(gameCanvas, "Fly");
+    fly->FlyButton = PowerButton(gameCanvas, "Fly");
     Ability<GameItemFly>(
         c, ItemIds::BlastShield,
         {"Blast Shield", 40, true, "Icons/BlastShield", "Explosions can't knock you out of the sky."}, false,
@@ -167,7 +177,7 @@ void Abilities(SceneObject* registry, SceneObject* gameCanvas) {
         c, ItemIds::Rope,
         {"Rope", 2000, false, "Icons/Rope", "Shoot a rope to pull yourself to walls, or drag things."}, true,
         A::ShootRope);
-    rope->ShotRopeButton = ControlButton(gameCanvas, "ShootRope");
+    rope->ShotRopeButton = PowerButton(gameCanvas, "ShootRope");
     Ability<GameItemRope>(c, ItemIds::SkyRope,
                           {"Sky Rope", 3000, false, "Icons/SkyRope", "Use the rope while flying."}, false,
                           A::ShootRope)
@@ -175,7 +185,7 @@ void Abilities(SceneObject* registry, SceneObject* gameCanvas) {
     auto* kick = Ability<GameItemSuperKick>(
         c, ItemIds::SuperKick,
         {"Super Kick", 4000, false, "Icons/SuperKick", "One kick sends anyone flying."}, true, A::SuperKick);
-    kick->KickButton = ControlButton(gameCanvas, "SuperKick");
+    kick->KickButton = PowerButton(gameCanvas, "SuperKick");
     Ability<GameItemSuperLanding>(
         c, ItemIds::HeroLanding,
         {"Hero Landing", 2500, false, "Icons/HeroLanding", "Land from any height on your feet."}, false,
@@ -192,19 +202,41 @@ void Abilities(SceneObject* registry, SceneObject* gameCanvas) {
 }
 
 void PowerUps(SceneObject* registry) {
-    if (!Authored(ItemTemplates::RobotHero)) return;
-    SceneObject* c =
-        Category(registry, ItemIds::PowerUps, ItemsTypes::PowerUp, "Power-ups", "Icons/PowerUps");
-    auto* robot = Item<GameItemPlayerChanger>(
-        c, ItemIds::RobotSuit, ItemsTypes::PowerUp,
-        {"Robot Suit", 80, true, "Icons/RobotSuit", "Become a robot that turns into a car, for a while."});
-    robot->NewPlayerPrefab = ItemTemplates::RobotHero;
-    robot->Duration = 120;
-    robot->Cooldawn = 900;
-    robot->ShopVariables.MaxAmount = 0;
-    robot->PreviewVariables.CameraPosition = PreviewCameraPositions::GarageRobot;
-    robot->PreviewVariables.DummyPosition = PreviewDummyPositions::None;
-    robot->PreviewVariables.PreviewModel = ItemTemplates::RobotHero;
+    struct Entry {
+        int id;
+        Ware ware;
+        const char* body;
+        int duration;
+        int64_t cooldown;
+        PreviewCameraPositions camera;
+    };
+    const Entry entries[] = {
+        {ItemIds::RobotSuit,
+         {"Robot Suit", 80, true, "Icons/RobotSuit", "Become a robot that turns into a car, for a while."},
+         ItemTemplates::RobotHero,
+         120,
+         900,
+         PreviewCameraPositions::GarageRobot},
+        {ItemIds::SuperSuit,
+         {"Super Suit", 50, true, "Icons/SuperSuit", "Fly, and land with a blast, for a while."},
+         ItemTemplates::SuperHero,
+         90,
+         600,
+         PreviewCameraPositions::Wardrobe},
+    };
+    SceneObject* c = nullptr;
+    for (const Entry& e : entries) {
+        if (!Authored(e.body)) continue;
+        if (!c) c = Category(registry, ItemIds::PowerUps, ItemsTypes::PowerUp, "Power-ups", "Icons/PowerUps");
+        auto* changer = Item<GameItemPlayerChanger>(c, e.id, ItemsTypes::PowerUp, e.ware);
+        changer->NewPlayerPrefab = e.body;
+        changer->Duration = e.duration;
+        changer->Cooldawn = e.cooldown;
+        changer->ShopVariables.MaxAmount = 0;
+        changer->PreviewVariables.CameraPosition = e.camera;
+        changer->PreviewVariables.DummyPosition = PreviewDummyPositions::None;
+        changer->PreviewVariables.PreviewModel = e.body;
+    }
 }
 
 GameItemBonus* Bonus(SceneObject* c, int id, ItemsTypes type, const Ware& w, BonusTypes bonus, int value) {
@@ -249,12 +281,141 @@ void Bonuses(SceneObject* registry) {
         repeatable->ShopVariables.MaxAmount = 0;
 }
 
-void Packs(SceneObject* registry) {
-    auto item = [registry](int id) -> GameItem* {
-        for (GameItem* i : registry->GetComponentsInChildren<GameItem>(true))
-            if (i->ID == id) return i;
-        return nullptr;
+GameItem* Find(SceneObject* registry, int id) {
+    for (GameItem* i : registry->GetComponentsInChildren<GameItem>(true))
+        if (i->ID == id) return i;
+    return nullptr;
+}
+
+// Clothes draw on the body's region renderers; the first slot is the one whose renderer shows the piece.
+void Clothes(SceneObject* registry) {
+    using S = SkinSlot;
+    SceneObject* c = Category(registry, ItemIds::Clothes, ItemsTypes::Clothes, "Clothes", "Icons/Clothes");
+    struct Entry {
+        int id;
+        Ware ware;
+        std::vector<SkinSlot> slots;
+        sky::Color color;
+        std::vector<StatAttribute> stats;
+        PreviewAnimType pose;
     };
+    const Entry entries[] = {
+        {ItemIds::LeatherJacket,
+         {"Leather Jacket", 3000, false, "Icons/LeatherJacket", "Tough leather over body and arms."},
+         {S::Body, S::Arms},
+         {0.3f, 0.2f, 0.1f, 1},
+         {{StatsList::BulletsDefence, 0.05f}},
+         PreviewAnimType::Body},
+        {ItemIds::ArmouredSuit,
+         {"Armoured Suit", 60, true, "Icons/ArmouredSuit", "Plates from the shoulders to the knees."},
+         {S::Body, S::Arms, S::Forearms, S::Thighs},
+         {0.35f, 0.38f, 0.4f, 1},
+         {{StatsList::BulletsDefence, 0.1f}, {StatsList::ExplosionsDefence, 0.1f}},
+         PreviewAnimType::Body},
+        {ItemIds::TrenchCoat,
+         {"Trench Coat", 4500, false, "Icons/TrenchCoat", "A long coat, with a hat to match."},
+         {S::ExternalBody},
+         {0.55f, 0.45f, 0.3f, 1},
+         {{StatsList::EnergyDefence, 0.05f}},
+         PreviewAnimType::Body},
+        {ItemIds::CargoPants,
+         {"Cargo Pants", 1200, false, "Icons/CargoPants", "Pockets all the way down."},
+         {S::Thighs, S::Shins},
+         {0.3f, 0.35f, 0.2f, 1},
+         {},
+         PreviewAnimType::Legs},
+        {ItemIds::CombatBoots,
+         {"Combat Boots", 900, false, "Icons/CombatBoots", "High boots for rough landings."},
+         {S::ExternalFoots, S::Foots},
+         {0.1f, 0.1f, 0.1f, 1},
+         {{StatsList::Health, 10.0f}},
+         PreviewAnimType::Legs},
+        {ItemIds::ClimbingGloves,
+         {"Climbing Gloves", 500, false, "Icons/ClimbingGloves", "Grip for running up walls."},
+         {S::Hands},
+         {0.2f, 0.2f, 0.2f, 1},
+         {},
+         PreviewAnimType::Hands},
+    };
+    for (const Entry& e : entries) {
+        auto* piece = Item<GameItemClothes>(c, e.id, ItemsTypes::Clothes, e.ware);
+        piece->OccupiedSlots = e.slots;
+        piece->StatAttributes = e.stats;
+        sky::Vector3 center, size;
+        RegionBox(e.slots.front(), center, size);
+        piece->SkinMesh = OutfitMesh(e.ware.name, center, size);
+        piece->SkinMaterials = {OutfitMaterial(e.color)};
+        piece->PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
+        piece->PreviewVariables.DummyPosition = PreviewDummyPositions::Wardrobe;
+        piece->PreviewVariables.PreviewAnimation = e.pose;
+    }
+}
+
+// Accessories sit on an attachment point of the body's skeleton: the one of their first slot.
+void Accessories(SceneObject* registry) {
+    using S = SkinSlot;
+    SceneObject* c =
+        Category(registry, ItemIds::Accessories, ItemsTypes::Accessory, "Accessories", "Icons/Accessories");
+    struct Entry {
+        int id;
+        Ware ware;
+        std::vector<SkinSlot> slots;
+        const char* model;
+        PreviewCameraPositions camera;
+    };
+    const Entry entries[] = {
+        {ItemIds::Cap,
+         {"Cap", 300, false, "Icons/Cap", "Keeps the sun out."},
+         {S::Hat},
+         AccessoryModels::Cap,
+         PreviewCameraPositions::WardrobeHead},
+        {ItemIds::Fedora,
+         {"Fedora", 700, false, "Icons/Fedora", "A classic hat."},
+         {S::Hat},
+         AccessoryModels::Fedora,
+         PreviewCameraPositions::WardrobeHead},
+        {ItemIds::Sunglasses,
+         {"Sunglasses", 400, false, "Icons/Sunglasses", "Dark lenses."},
+         {S::Glass},
+         AccessoryModels::Sunglasses,
+         PreviewCameraPositions::WardrobeHead},
+        {ItemIds::GoldBracelet,
+         {"Gold Bracelet", 20, true, "Icons/GoldBracelet", "Gold from the wrist to the fingers."},
+         {S::LeftBracelet, S::LeftPalm},
+         AccessoryModels::GoldBracelet,
+         PreviewCameraPositions::Wardrobe},
+        {ItemIds::HeroMask,
+         {"Hero Mask", 1500, false, "Icons/HeroMask", "Nobody will know it's you."},
+         {S::Mask},
+         AccessoryModels::HeroMask,
+         PreviewCameraPositions::WardrobeHead},
+    };
+    for (const Entry& e : entries) {
+        auto* piece = Item<GameItemAccessory>(c, e.id, ItemsTypes::Accessory, e.ware);
+        piece->OccupiedSlots = e.slots;
+        piece->ModelPrefab = e.model;
+        piece->PreviewVariables.CameraPosition = e.camera;
+        piece->PreviewVariables.DummyPosition = PreviewDummyPositions::Wardrobe;
+        piece->PreviewVariables.PreviewAnimation = PreviewAnimType::Braslet;
+    }
+}
+
+// The links between pieces and powers: the coat comes with its hat, wall climbing with the gloves (and
+// the gloves taken off take wall climbing with them).
+void LinkOutfits(SceneObject* registry) {
+    auto* coat = dynamic_cast<GameItemClothes*>(Find(registry, ItemIds::TrenchCoat));
+    auto* fedora = dynamic_cast<GameItemAccessory*>(Find(registry, ItemIds::Fedora));
+    if (coat && fedora) coat->RelatedAccesories = {fedora};
+    auto* gloves = dynamic_cast<GameItemClothes*>(Find(registry, ItemIds::ClimbingGloves));
+    auto* climb = dynamic_cast<GameItemAbility*>(Find(registry, ItemIds::WallClimb));
+    if (gloves && climb) {
+        gloves->RelatedAbilitys = {climb};
+        climb->RelatedSkins = {gloves};
+    }
+}
+
+void Packs(SceneObject* registry) {
+    auto item = [registry](int id) { return Find(registry, id); };
     SceneObject* c = Category(registry, ItemIds::Packs, ItemsTypes::Pack, "Packs", "Icons/Packs");
     auto* starter = Item<GameItemPack>(
         c, ItemIds::StarterPack, ItemsTypes::Pack,
@@ -366,6 +527,17 @@ SceneObject* BuildShop(SceneObject* gameCanvas) {
     Packs(registry);
     Vehicles(registry);
     Properties(registry);
+    Clothes(registry);
+    Accessories(registry);
+    LinkOutfits(registry);
+
+    // The hero, placed before the shop, learns which item unlocks his universal weapon slot before the shop
+    // puts his stored weapons on.
+    if (const PlayerManager* players = PlayerManager::Find())
+        if (WeaponController* weapons = players->DefaultWeaponController())
+            if (weapons->WeaponSet.HasSlot(HeroSlots::Universal))
+                weapons->WeaponSet.Slots[HeroSlots::Universal].BuyToUnlock =
+                    Find(registry, ItemIds::UniversalSlot);
 
     auto* sales = SceneObject::Create("SalesManager", root)->AddComponent<SalesManager>();
     sales->SalesText = {"-10%", "-20%", "-30%"};

@@ -17,6 +17,7 @@ struct ItemTemplates {
     static constexpr const char* Tank = "Tank";
     static constexpr const char* Mech = "MechBigfoot";
     static constexpr const char* RobotHero = "RobotHero";
+    static constexpr const char* SuperHero = "SuperHero";
 };
 
 // Stable IDs of the authored items: a hundred per shop category, its header first.
@@ -50,6 +51,7 @@ inline constexpr int LandingBlast = 408;
 inline constexpr int WallClimb = 409;
 inline constexpr int PowerUps = 500;
 inline constexpr int RobotSuit = 501;
+inline constexpr int SuperSuit = 502;
 inline constexpr int Packs = 600;
 inline constexpr int StarterPack = 601;
 inline constexpr int HeroPack = 602;
@@ -58,6 +60,19 @@ inline constexpr int Properties = 800;
 inline constexpr int Diner = 801;
 inline constexpr int Workshop = 802;
 inline constexpr int OfficeTower = 803;
+inline constexpr int Clothes = 900;
+inline constexpr int LeatherJacket = 901;
+inline constexpr int ArmouredSuit = 902;
+inline constexpr int TrenchCoat = 903;
+inline constexpr int CargoPants = 904;
+inline constexpr int CombatBoots = 905;
+inline constexpr int ClimbingGloves = 906; // worn with wall climbing
+inline constexpr int Accessories = 1000;
+inline constexpr int Cap = 1001;
+inline constexpr int Fedora = 1002; // comes with the trench coat
+inline constexpr int Sunglasses = 1003;
+inline constexpr int GoldBracelet = 1004;
+inline constexpr int HeroMask = 1005;
 } // namespace ItemIds
 
 // Builds them in a root of their own; the ability items take their buttons from the on-screen controls

@@ -12,6 +12,7 @@
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
 #include "content/items/ItemCatalogue.h"
+#include "content/items/PowerUpTimers.h"
 #include "content/quests/QuestInterface.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
@@ -65,13 +66,15 @@ CONTENT_REGISTER {
         content::BuildHud(interface, hero);
         // The banner strip takes the bottom of the screen from the interface root's panels.
         content::AddBannerStrip(uiCanvas, interface->sceneObject());
+        content::AddPowerUpTimers(gameCanvas);
         ui->SetActive(true);
-        // The item catalogue and the shop's economy; the powers' buttons are the controls'.
-        content::BuildShop(gameCanvas);
 
         content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), gameCanvas);
         if (auto* kick = hero->GetComponentInChildren<SuperKick>(true))
             kick->SuperKickButton = content::ControlButton(gameCanvas, SuperKick::SuperKickAxisName);
         content::AddPlayerManager(root);
+        // The item catalogue and the shop, after the hero is set up: the shop puts the stored loadout and
+        // super-powers on him as it wakes. The powers' buttons are the controls'.
+        content::BuildShop(gameCanvas);
     });
 }

@@ -2,7 +2,14 @@
 
 #include "character/StatsManager.h"
 #include "character/SuperKick.h"
+#include "city/BaseNPC.h"
+#include "city/BodyPartDamageReciever.h"
+#include "city/DummyDriver.h"
+#include "city/HumanoidStatusNPC.h"
 #include "city/RagdollDamageReciever.h"
+#include "city/SmartHumanoidController.h"
+#include "combat/Explosion.h"
+#include "foundation/PseudoDynamicObject.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/WheelCollider.h"
@@ -20,8 +27,49 @@ struct Motorbike : DrivableVehicle {
     VehicleType GetVehicleType() const override { return VehicleType::Motorbike; }
 };
 
+struct Rider : DummyDriver {
+    int drops = 0;
+    HitEntity* disturber = nullptr;
+    Vector3 direction{0.0f};
+    void DropRagdoll(HitEntity* by, const Vector3& dir, bool, bool, float) override {
+        ++drops;
+        disturber = by;
+        direction = dir;
+    }
+};
+
+// An NPC whose ragdoll is a loose body standing in for its hips.
+struct KickedNpc : HumanoidStatusNPC {
+    int swaps = 0;
+    float handedHealth = 0.0f;
+    SceneObject* hips = nullptr;
+    void ReplaceOnRagdoll(float health, SceneObject*& ragdoll) override {
+        ++swaps;
+        handedHealth = health;
+        ragdoll = hips;
+    }
+    SceneObject* GetRagdollHips() const override { return swaps ? hips : nullptr; }
+};
+
+struct Prop : PseudoDynamicObject {
+    int loosened = 0;
+    Vector3 force{1.0f};
+    void ReplaceOnDynamic(const Vector3& f, const Vector3&) override {
+        ++loosened;
+        force = f;
+    }
+};
+
+constexpr const char* kSmartTemplate = "KickTest.Smart";
+constexpr const char* kSmashTemplate = "KickTest.Smash";
+
 class SuperKickTest : public BodyTest {
 protected:
+    static void SetUpTestSuite() {
+        BodyTest::SetUpTestSuite();
+        sky::Engine::RegisterTemplate(kSmartTemplate,
+                                      [](SceneObject& o) { o.AddComponent<SmartHumanoidController>(); });
+    }
     void SetUp() override {
         SuperKick::isInKickState = false;
         BodyTest::SetUp();
@@ -165,6 +213,100 @@ TEST_F(SuperKickTest, ABodyAmongTheParentsIsShovedWithItsVehiclesFactor) {
         Destroy(b->sceneObject());
         Seconds(3.1f);
     }
+}
+
+TEST_F(SuperKickTest, AKickedBikeTopplesAndThrowsItsRider) {
+    RigidBody* b = Loose("Bike", kInVolume, 200.0f, true);
+    b->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+    auto* bike = b->sceneObject()->AddComponent<Motorbike>();
+    auto* rider = SceneObject::Create("Rider", b->sceneObject())->AddComponent<Rider>();
+    bike->DummyDriver = rider;
+    Steps(2);
+    const Vector3 up = b->transform().up();
+    KickNow();
+    EXPECT_EQ(b->constraints(), RigidbodyConstraints::FreezePositionY);
+    EXPECT_EQ(rider->drops, 1);
+    EXPECT_EQ(rider->disturber, player);
+    EXPECT_NEAR(Vec3::Distance(rider->direction, up), 0.0f, 1e-4f);
+}
+
+TEST_F(SuperKickTest, ALoosePropIsKnockedFreeAndPushed) {
+    auto* o = SceneObject::Create("Bench");
+    o->transform().SetPosition(kInVolume);
+    o->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+    auto* prop = o->AddComponent<Prop>();
+    Steps(2);
+    ASSERT_EQ(kick->LastTarget(), o);
+    KickNow();
+    EXPECT_EQ(prop->loosened, 1);
+    EXPECT_EQ(prop->force, Vector3(0.0f));
+    EXPECT_FALSE(SuperKick::isInKickState);
+}
+
+TEST_F(SuperKickTest, AnNpcHitThroughABodyPartTurnsOnTheHeroAndFalls) {
+    for (auto [health, ragdollable] : {std::pair{100.0f, true}, std::pair{150.0f, false}}) {
+        auto* root = SceneObject::Create("Npc");
+        root->transform().SetPosition(kInVolume + Vector3(0, 0, 0.5f));
+        auto* shell = root->AddComponent<BaseNPC>();
+        shell->Controllers = {{BaseNPC::NPCControllerType::Smart, kSmartTemplate}};
+        auto* npc = root->AddComponent<KickedNpc>();
+        npc->Health->Setup(health, 200.0f);
+        npc->Ragdollable = ragdollable;
+        npc->hips = Loose("hips", kAway, 70.0f)->sceneObject();
+        auto* limb = SceneObject::Create("Limb", root);
+        limb->transform().SetPosition(kInVolume);
+        limb->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+        limb->AddComponent<BodyPartDamageReciever>()->RerouteEntity = npc;
+        Steps(2);
+        ASSERT_EQ(kick->LastTarget(), limb) << health;
+        KickNow();
+
+        auto* smart = dynamic_cast<SmartHumanoidController*>(shell->CurrentController());
+        ASSERT_NE(smart, nullptr) << health;
+        ASSERT_EQ(smart->Targets(false).size(), 1u) << health;
+        EXPECT_EQ(smart->Targets(false)[0].Get(), player) << health;
+        EXPECT_TRUE(smart->BackToDummyInited()) << health;
+        EXPECT_FLOAT_EQ(npc->Health->Current, health - kick->kickDamage) << health;
+        EXPECT_EQ(npc->KilledByAbillity, ragdollable ? WeaponNameList::Ability : WeaponNameList::None)
+            << health;
+        EXPECT_EQ(npc->swaps, ragdollable ? 1 : 0) << health;
+        const float speed = npc->hips->GetComponent<RigidBody>()->velocity().z;
+        if (ragdollable) {
+            EXPECT_FLOAT_EQ(npc->handedHealth, 0.0f);
+            const float expected = kick->HorizontalPushForce * kick->multipliers.human * kStep;
+            EXPECT_NEAR(speed, expected, 0.05f * expected);
+        } else {
+            EXPECT_EQ(speed, 0.0f);
+        }
+        Destroy(npc->hips);
+        Destroy(root);
+        Seconds(3.1f);
+    }
+}
+
+using SmashTest = BodyTest;
+
+TEST_F(SmashTest, TheGroundSmashBlastsAroundTheSmasherButSparesHim) {
+    sky::Engine::RegisterTemplate(kSmashTemplate, [](SceneObject& o) {
+        auto* blast = o.AddComponent<Explosion>();
+        blast->MaxDamage = 50.0f;
+        blast->ExplosionRange = 4.0f;
+        blast->AffectedLayerMask = ~0; // the hero's layer too: only being the smasher spares him
+    });
+    motor->SmashPrefab = kSmashTemplate;
+    motor->SmashOffset = {0.0f, 0.0f, 2.0f};
+    auto* crate = SceneObject::Create("Crate");
+    crate->transform().SetPosition({0.0f, 0.5f, 3.0f});
+    crate->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    auto* crateHealth = crate->AddComponent<HitEntity>();
+    crateHealth->Health->Setup(1000.0f, 1000.0f);
+    const float heroHealth = player->Health->Current;
+    Steps(1);
+    motor->Smash();
+    EXPECT_LT(crateHealth->Health->Current, 1000.0f);
+    EXPECT_EQ(crateHealth->LastHitOwner.Get(), player);
+    EXPECT_FLOAT_EQ(player->Health->Current, heroHealth);
+    motor->SmashPrefab.clear();
 }
 
 TEST_F(SuperKickTest, APersonFallsAndAKickOfAHundredKillsThem) {

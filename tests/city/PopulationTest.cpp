@@ -1,14 +1,18 @@
 #include "CityFixture.h"
 
 #include "city/BaseNPC.h"
+#include "city/BaseStatusNPC.h"
 #include "city/CivilianWeightObject.h"
 #include "city/DummyDriver.h"
+#include "city/FactionsManager.h"
 #include "city/PrefabDistribution.h"
+#include "city/SmartHumanoidController.h"
 #include "city/VehicleDriversWeight.h"
 #include "foundation/GameManager.h"
 #include "foundation/PoolManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -236,3 +240,45 @@ TEST(VehicleDriversWeightTest, FirstEntryOfTheVehicleOrTheDefaultDriver) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the combat controller's enemies
+
+TEST(SmartControllerTest, ListsEachEnemyOnceButNeverAFriendOrItself) {
+    Engine engine;
+    Prefs::Use(std::make_unique<MemoryPrefsStore>());
+    SceneObject::Create("PoolManager")->AddComponent<PoolManager>();
+    SceneObject::Create("Factions")->AddComponent<FactionsManager>();
+    Engine::RegisterTemplate("Test.Smart", [](SceneObject& o) { o.AddComponent<SmartHumanoidController>(); });
+    auto* root = SceneObject::Create("Npc");
+    auto* npc = root->AddComponent<BaseNPC>();
+    npc->Controllers = {{BaseNPC::NPCControllerType::Smart, "Test.Smart"}};
+    root->AddComponent<BaseStatusNPC>()->Faction = Faction::Police;
+    auto* limb = SceneObject::Create("Limb", root)->AddComponent<HitEntity>();
+    auto entity = [](Faction f) {
+        auto* e = SceneObject::Create("Other")->AddComponent<HitEntity>();
+        e->Faction = f;
+        return e;
+    };
+    HitEntity* hero = entity(Faction::Player);
+    HitEntity* colleague = entity(Faction::Police);
+    HitEntity* other = entity(Faction::Gang);
+
+    auto* idle = SceneObject::Create("Idle")->AddComponent<SmartHumanoidController>();
+    idle->AddTarget(hero, false); // runs nobody
+    EXPECT_TRUE(idle->Targets(false).empty());
+
+    BaseControllerNPC* controller = nullptr;
+    npc->ChangeController(BaseNPC::NPCControllerType::Smart, controller);
+    auto* smart = dynamic_cast<SmartHumanoidController*>(controller);
+    ASSERT_NE(smart, nullptr);
+    for (HitEntity* t : {hero, hero, colleague, limb, root->GetComponent<HitEntity>(), (HitEntity*)nullptr})
+        smart->AddTarget(t, false);
+    smart->AddTarget(other, true);
+    smart->AddTarget(hero, true);
+    ASSERT_EQ(smart->Targets(false).size(), 1u);
+    EXPECT_EQ(smart->Targets(false)[0].Get(), hero);
+    ASSERT_EQ(smart->Targets(true).size(), 1u);
+    EXPECT_EQ(smart->Targets(true)[0].Get(), other);
+    smart->DeInit();
+    EXPECT_TRUE(smart->Targets(false).empty());
+}

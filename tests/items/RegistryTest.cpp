@@ -88,13 +88,15 @@ TEST_F(RegistryTest, ItemStillCollidingAfterReKeyingIsLeftOutButInitialised) {
 }
 
 TEST_F(RegistryTest, WeaponStatisticsKeepTheCappedMaximumAndTheShortestRealDelay) {
-    GameItemWeapon::AddToStatistics(500.0f, 0.5f);
+    // The statistics last for the process: the delays here are shorter than any authored weapon's, which
+    // other tests may have registered already.
+    GameItemWeapon::AddToStatistics(500.0f, 0.005f);
     EXPECT_EQ(GameItemWeapon::maxDamage(), 300.0f);
-    GameItemWeapon::AddToStatistics(200.0f, 0.2f);
-    GameItemWeapon::AddToStatistics(50.0f, 0.8f);
+    GameItemWeapon::AddToStatistics(200.0f, 0.002f);
+    GameItemWeapon::AddToStatistics(50.0f, 0.008f);
     GameItemWeapon::AddToStatistics(10.0f, 0.0f); // no delay: never the divisor of a speed bar
     EXPECT_EQ(GameItemWeapon::maxDamage(), 300.0f);
-    EXPECT_FLOAT_EQ(GameItemWeapon::minAttackDelay(), 0.2f);
+    EXPECT_FLOAT_EQ(GameItemWeapon::minAttackDelay(), 0.002f);
 }
 
 TEST_F(RegistryTest, VehicleItemsReadTheirTemplateAndTheMaximaSurviveReassembly) {

@@ -2,10 +2,13 @@
 
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
+#include "foundation/PseudoDynamicObject.h"
 #include "foundation/SectorManager.h"
 #include "foundation/StashManager.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/Camera.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 
 #include <gtest/gtest.h>
 
@@ -45,20 +48,22 @@ protected:
     StashManager* stash = nullptr;
 };
 
-TEST_F(StashManagerTest, RefreshCollectsCityObjectsAndRespawnersKeepingTheListed) {
+TEST_F(StashManagerTest, RefreshCollectsCityObjectsPropsAndRespawnersKeepingTheListed) {
     SceneObject* listed = SceneObject::Create("Listed");
     stash->ObjectsToManage.emplace_back(listed);
     Building("House", {10, 0, 10});
     SceneObject::Create("Plain", city); // not a city object
+    SceneObject::Create("Bench", city)->AddComponent<PseudoDynamicObject>();
+    SceneObject::Create("LostBench")->AddComponent<PseudoDynamicObject>(); // outside the city
     SceneObject* spot = SceneObject::Create("Spot");
     spot->AddComponent<ObjectRespawner>();
     LogCapture log;
     stash->UpdateObjects();
     stash->UpdateObjects(); // a second refresh adds nothing
-    ASSERT_EQ(stash->ObjectsToManage.size(), 3u);
+    ASSERT_EQ(stash->ObjectsToManage.size(), 4u);
     EXPECT_EQ(stash->ObjectsToManage[0].Get(), listed);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Added 2/0 Managing objects found. \nManaging objects: 3"));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Added 0/0 Managing objects found. \nManaging objects: 3"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Added 3/1 Managing objects found. \nManaging objects: 4"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Added 0/1 Managing objects found. \nManaging objects: 4"));
     EXPECT_EQ(StashManager::Instance(), stash);
 }
 
@@ -93,6 +98,26 @@ TEST_F(StashManagerTest, ObjectsFollowTheirSectorsAsTheViewerMoves) {
     EXPECT_FALSE(farEast->activeSelf());
     EXPECT_FALSE(outside->activeSelf());
     EXPECT_EQ(stash->LiveObjectsCount(), 1);
+}
+
+TEST_F(StashManagerTest, ALoosePropIsBackInPlaceWhenItsSectorComesBack) {
+    SceneObject* bench = SceneObject::Create("Bench", city);
+    bench->transform().SetPosition({60, 5, 60});
+    bench->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    auto* prop = bench->AddComponent<PseudoDynamicObject>();
+    stash->UpdateObjects();
+    Steps(engine, 1);
+    prop->ReplaceOnDynamic({0, 0, 500}, Vec3::zero);
+    Steps(engine, 30);
+    ASSERT_GT(Vec3::Distance(bench->transform().position(), {60, 5, 60}), 1.0f);
+
+    Teleport({250, 0, 50});
+    EXPECT_FALSE(bench->activeSelf());
+    Teleport({50, 0, 50});
+    EXPECT_TRUE(bench->activeSelf());
+    EXPECT_EQ(bench->GetComponent<RigidBody>(), nullptr);
+    EXPECT_FALSE(prop->AlreadyDynamic());
+    EXPECT_NEAR(Vec3::Distance(bench->transform().position(), {60, 5, 60}), 0.0f, 1e-4f);
 }
 
 TEST_F(StashManagerTest, AfterAPlayerDeathEverythingIsStashedThenTheBlockComesBack) {
