@@ -34,6 +34,7 @@ std::shared_ptr<sky::AudioClip> EngineStartClip(const DrivableVehicle& vehicle) 
 
 void VehicleController::Init(::DrivableVehicle* vehicle) {
     if (!vehicle->VehicleSpecificPrefab.empty() && PoolManager::HasInstance()) {
+        CarSpecific::TakenFor owner(vehicle); // a car's model data wears this body's colour
         auto* specific =
             PoolManager::Instance().GetFromPool<::VehicleSpecific>(vehicle->VehicleSpecificPrefab);
         if (specific) {

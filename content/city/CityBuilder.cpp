@@ -331,6 +331,7 @@ SceneObject* BuildCity(SceneObject* root) {
         ->AddComponent<PDOManager>()
         ->m_PdoConfigs.push_back(std::make_shared<PdoConfiguration>());
     AddParkedVehicles(root);
+    AddGarage(root);
     AddTraffic(root);
 
     // The stash starts after the build, so the list is complete by then.

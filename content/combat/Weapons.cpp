@@ -6,6 +6,8 @@
 #include "combat/LaserTracer.h"
 #include "combat/MeleeDamageTrigger.h"
 #include "combat/MeleeWeapon.h"
+#include "combat/Projectile.h"
+#include "combat/RangeWeaponProjectile.h"
 #include "combat/RangedWeapon.h"
 #include "combat/RangedWeaponVariants.h"
 #include "combat/TraceSFX.h"
@@ -14,6 +16,7 @@
 #include "combat/WeaponSlotButtons.h"
 #include "content/Content.h"
 #include "content/scenes/SceneKit.h"
+#include "content/vehicles/Vehicles.h"
 #include "foundation/GameplayUtils.h"
 #include "frontend/ChooseWeaponPanel.h"
 #include "items/GameItem.h"
@@ -26,6 +29,7 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/RigidBody.h"
 
 #include <string>
 
@@ -214,6 +218,59 @@ void BuildBlaster(SceneObject& o) {
     o.AddComponent<LaserTracer>()->LaserPrefab = WeaponTemplates::LaserBeam;
 }
 
+// A launcher on the shoulder: its rocket flies a little upward of the aim and leaves its smoke behind.
+void BuildRocketLauncher(SceneObject& o) {
+    auto* w = Gun<RangeWeaponProjectile>(o, "RocketLauncher", 0.8f);
+    w->Type = WeaponTypes::Heavy;
+    w->AmmoType = AmmoTypes::Rocket;
+    w->WeaponNameInList = WeaponNameList::Launcher;
+    w->RangedWeaponType = RangedWeaponType::RocketLauncher;
+    w->BigGun = true;
+    w->WeaponObjects = {o.transform().Find("Model")->sceneObject()};
+    w->Tracer.clear(); // the rocket is its own trace
+    w->Projectile = WeaponTemplates::Rocket;
+    w->ProjectileSpeedRate = 40.0f;
+    w->CurveRate = 0.02f;
+    w->AttackDistance = 150.0f;
+    w->Damage = 60.0f;
+    w->WeaponDamageType = DamageType::Explosion;
+    w->AttackDelay = 1.2f;
+    w->AmmoCartridgeCapacity = 1;
+    w->RechargeDelay = 1.5f;
+    w->FireKickPower = 2.0f;
+    w->ShootAlarmRange = 40.0f;
+    Grip(o, 0.3f);
+}
+
+void BuildRocket(SceneObject& o) {
+    o.SetLayer(sky::LayerMask::NameToLayer("SmallDynamic"));
+    auto* body = o.AddComponent<sky::RigidBody>();
+    body->SetMass(5.0f);
+    body->SetUseGravity(false);
+    o.AddComponent<sky::SphereCollider>()->SetRadius(0.15f);
+    auto* trail = o.AddComponent<sky::TrailRenderer>();
+    trail->time = 0.4f;
+    auto* rocket = o.AddComponent<BallisticProjectile>();
+    rocket->Trail = trail;
+    rocket->ExplosionPrefab = VehicleTemplates::Explosion;
+    rocket->ExplosionRange = 6.0f;
+    rocket->ExplosionDamage = 120.0f;
+    rocket->ExplosionForce = 800.0f;
+    rocket->HitDamageType = DamageType::Explosion;
+    rocket->DetachedTrail = WeaponTemplates::RocketSmoke;
+    rocket->DetachedTrailLifeTime = 2.0f;
+}
+
+void BuildRocketSmoke(SceneObject& o) {
+    auto* p = o.AddComponent<sky::ParticleSystem>();
+    p->playOnAwake = false;
+    p->rateOverTime = 30.0f;
+    p->startLifetime = 1.5f;
+    p->startSpeed = 0.5f;
+    p->startSize = 0.6f;
+    p->startColor = {0.7f, 0.7f, 0.7f, 0.6f};
+}
+
 // The energy gun's beam, drawn by its tracer.
 void BuildLaserBeam(SceneObject& o) {
     auto* line = o.AddComponent<sky::LineRenderer>();
@@ -371,6 +428,9 @@ CONTENT_REGISTER {
     sky::Engine::RegisterTemplate(WeaponTemplates::Shotgun, BuildShotgun);
     sky::Engine::RegisterTemplate(WeaponTemplates::Minigun, BuildMinigun);
     sky::Engine::RegisterTemplate(WeaponTemplates::Blaster, BuildBlaster);
+    sky::Engine::RegisterTemplate(WeaponTemplates::RocketLauncher, BuildRocketLauncher);
+    sky::Engine::RegisterTemplate(WeaponTemplates::Rocket, BuildRocket);
+    sky::Engine::RegisterTemplate(WeaponTemplates::RocketSmoke, BuildRocketSmoke);
     sky::Engine::RegisterTemplate(WeaponTemplates::BulletTrace, BuildBulletTrace);
     sky::Engine::RegisterTemplate(WeaponTemplates::LaserBeam, BuildLaserBeam);
 }

@@ -17,6 +17,9 @@ inline constexpr const char* Ak74 = "Ak74";
 inline constexpr const char* Shotgun = "Shotgun";
 inline constexpr const char* Minigun = "Minigun";
 inline constexpr const char* Blaster = "Blaster";
+inline constexpr const char* RocketLauncher = "RocketLauncher";
+inline constexpr const char* Rocket = "Rocket";
+inline constexpr const char* RocketSmoke = "RocketSmoke";
 inline constexpr const char* BulletTrace = "BulletTrace";
 inline constexpr const char* LaserBeam = "LaserBeam";
 } // namespace WeaponTemplates

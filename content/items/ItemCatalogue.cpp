@@ -105,6 +105,11 @@ void Weapons(SceneObject* registry) {
          {"Blaster", 6000, false, "Icons/Blaster", "Fires energy drawn from your stamina."},
          WeaponTemplates::Blaster,
          A::Rifle},
+        {ItemIds::RocketLauncher,
+         {"Rocket launcher", 12000, false, "Icons/RocketLauncher",
+          "One rocket at a time, and what a rocket."},
+         WeaponTemplates::RocketLauncher,
+         A::Minigun},
     };
     for (const Entry& e : entries) {
         auto* w = Item<GameItemWeapon>(c, e.id, ItemsTypes::Weapon, e.ware);
@@ -140,6 +145,10 @@ void Ammunition(SceneObject* registry) {
          {"5.56 belt", 400, false, "Icons/Ammo556", "A belt for the minigun."},
          AmmoTypes::NATO556mm,
          150},
+        {ItemIds::Rockets,
+         {"Rockets", 600, false, "Icons/Rockets", "Rockets for the launcher."},
+         AmmoTypes::Rocket,
+         4},
     };
     for (const Entry& e : entries) {
         auto* a = Item<GameItemAmmo>(c, e.id, ItemsTypes::PatronContainer, e.ware);

@@ -28,11 +28,13 @@ inline constexpr int Ak74 = 102;
 inline constexpr int Shotgun = 103;
 inline constexpr int Minigun = 104;
 inline constexpr int Blaster = 105;
+inline constexpr int RocketLauncher = 106;
 inline constexpr int Ammunition = 200;
 inline constexpr int Ammo9mm = 201;
 inline constexpr int Ammo762 = 202;
 inline constexpr int Ammo12 = 203;
 inline constexpr int Ammo556 = 204;
+inline constexpr int Rockets = 205;
 inline constexpr int Bonuses = 300;
 inline constexpr int UniversalSlot = 301; // unlocks the hero's universal weapon slot
 inline constexpr int Vip1 = 302;          // to Vip5 = 306

@@ -3,25 +3,35 @@
 #include "character/WaterSensor.h"
 #include "combat/Explosion.h"
 #include "content/Content.h"
+#include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/graphics/Light.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "vehicles/CarController.h"
 #include "vehicles/CarSpecific.h"
 #include "vehicles/DestroyedCar.h"
-#include "vehicles/DrivableVehicle.h"
-#include "vehicles/VehicleController.h"
+#include "vehicles/DrivableCar.h"
+#include "vehicles/GarageSensor.h"
+#include "vehicles/SimpleWheelController.h"
+#include "vehicles/SteeringWheels.h"
 #include "vehicles/VehicleSound.h"
 #include "vehicles/VehicleSource.h"
 #include "vehicles/VehicleStatus.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 using sky::SceneObject;
 using sky::Vector3;
@@ -36,32 +46,183 @@ int Layer(const char* name) {
     return sky::LayerMask::NameToLayer(name);
 }
 
-std::shared_ptr<sky::AudioClip> EngineClip() {
-    static auto clip = sky::AudioClip::Create("Engine_Sedan", 4.0f);
+// One clip object per name, shared by every template that plays it.
+std::shared_ptr<sky::AudioClip> Clip(const std::string& name, float length) {
+    static std::map<std::string, std::shared_ptr<sky::AudioClip>> clips;
+    auto& clip = clips[name];
+    if (!clip) clip = sky::AudioClip::Create(name, length);
     return clip;
 }
 
-// A 1.9 x 1.4 x 4.4 m, 1200 kg car. While it stands parked a low box carries it instead of the wheels.
-void BuildSedan(SceneObject& o) {
+// What sets one car model apart from the others.
+struct CarModel {
+    const char* body;
+    const char* model;
+    const char* sounds;
+    const char* wreck;
+    const char* clips; // engine clips are named "Engine_<clips>_<gear>"
+    VehicleList name;
+    Vector3 size; // width, height, length
+    float mass;
+    float health;
+    float maxSpeed; // km/h
+    float acceleration;
+    float wheelRadius;
+    float wheelX, wheelZ; // wheel spots from the middle
+    float pitchOffset;
+    float getOutTime; // s of the door animation
+    std::vector<sky::Color> colors;
+};
+
+const CarModel kSedan{T::Sedan,
+                      T::SedanModel,
+                      T::SedanSounds,
+                      T::SedanWreck,
+                      "Sedan",
+                      VehicleList::Universal,
+                      {1.9f, 1.4f, 4.4f},
+                      1200.0f,
+                      300.0f,
+                      140.0f,
+                      1.0f,
+                      0.34f,
+                      0.8f,
+                      1.35f,
+                      0.0f,
+                      3.0f,
+                      {{0.75f, 0.1f, 0.1f, 1.0f},
+                       {0.1f, 0.25f, 0.7f, 1.0f},
+                       {0.85f, 0.85f, 0.8f, 1.0f},
+                       {0.15f, 0.15f, 0.15f, 1.0f}}};
+const CarModel kCompact{T::Compact,
+                        T::CompactModel,
+                        T::CompactSounds,
+                        T::CompactWreck,
+                        "Compact",
+                        VehicleList::MamasCar,
+                        {1.7f, 1.45f, 3.7f},
+                        950.0f,
+                        250.0f,
+                        120.0f,
+                        0.9f,
+                        0.3f,
+                        0.72f,
+                        1.15f,
+                        0.15f,
+                        2.5f,
+                        {{0.95f, 0.8f, 0.2f, 1.0f},
+                         {0.4f, 0.75f, 0.35f, 1.0f},
+                         {0.9f, 0.5f, 0.6f, 1.0f},
+                         {0.6f, 0.85f, 0.95f, 1.0f}}};
+const CarModel kSportsCar{T::SportsCar,
+                          T::SportsCarModel,
+                          T::SportsCarSounds,
+                          T::SportsCarWreck,
+                          "Sports",
+                          VehicleList::Arancione,
+                          {1.95f, 1.15f, 4.5f},
+                          1300.0f,
+                          280.0f,
+                          220.0f,
+                          1.4f,
+                          0.35f,
+                          0.83f,
+                          1.45f,
+                          -0.1f,
+                          2.5f,
+                          {{0.95f, 0.45f, 0.05f, 1.0f},
+                           {0.9f, 0.05f, 0.05f, 1.0f},
+                           {0.05f, 0.05f, 0.05f, 1.0f},
+                           {0.95f, 0.95f, 0.95f, 1.0f}}};
+const CarModel kPoliceCar{T::PoliceCar,
+                          T::PoliceCarModel,
+                          T::PoliceCarSounds,
+                          T::PoliceCarWreck,
+                          "Police",
+                          VehicleList::Police,
+                          {1.95f, 1.5f, 4.8f},
+                          1500.0f,
+                          400.0f,
+                          170.0f,
+                          1.1f,
+                          0.36f,
+                          0.83f,
+                          1.5f,
+                          0.05f,
+                          3.0f,
+                          {{0.1f, 0.1f, 0.12f, 1.0f}, {0.95f, 0.95f, 0.95f, 1.0f}}};
+const CarModel* const kCarModels[] = {&kSedan, &kCompact, &kSportsCar, &kPoliceCar};
+
+constexpr float kWheelHeight = 0.4f;  // wheel tops above the body's origin
+constexpr float kSuspension = 0.25f;  // m of travel
+constexpr float kSpringPerKg = 30.0f; // N/m per kg of car: every model settles the same way
+constexpr float kDamperPerKg = 3.5f;  // N·s/m per kg
+constexpr float kBodyFloor = 0.4f;    // the body box starts this high above the origin
+constexpr int kEngineClips = CarController::GearsCount + 1; // gears 0 to 6
+
+// The doors swing open and shut again on "LeftOpen" or "RightOpen", whichever way the driver goes.
+std::shared_ptr<sky::AnimatorController> DoorController() {
+    static std::shared_ptr<sky::AnimatorController> controller = [] {
+        auto swing = [](const char* name, const char* bone, float angle) {
+            auto clip = sky::AnimationClip::Create(name, 3.0f);
+            const sky::Quaternion shut = sky::Quat::Identity(), open = sky::Quat::Euler({0.0f, angle, 0.0f});
+            clip->AddBoneKey(bone, 0.0f, shut).AddBoneKey(bone, 0.8f, open);
+            clip->AddBoneKey(bone, 2.2f, open).AddBoneKey(bone, 3.0f, shut);
+            return clip;
+        };
+        return sky::AnimatorControllerBuilder("CarDoors")
+            .Bool(CarSpecific::EnterInCarAnimatorBool)
+            .Trigger(CarSpecific::LeftDoorOpenTrigger)
+            .Trigger(CarSpecific::RightDoorOpenTrigger)
+            .Layer("Base")
+            .State("Closed")
+            .Default()
+            .State("LeftDoor", swing("LeftDoorSwing", "DoorLeft", -70.0f))
+            .State("RightDoor", swing("RightDoorSwing", "DoorRight", 70.0f))
+            .AnyState("LeftDoor")
+            .If(CarSpecific::LeftDoorOpenTrigger)
+            .CanTransitionToSelf()
+            .AnyState("RightDoor")
+            .If(CarSpecific::RightDoorOpenTrigger)
+            .CanTransitionToSelf()
+            .Transition("LeftDoor", "Closed")
+            .ExitTime(1.0f)
+            .Transition("RightDoor", "Closed")
+            .ExitTime(1.0f)
+            .Build();
+    }();
+    return controller;
+}
+
+std::vector<std::shared_ptr<sky::AudioClip>> EngineClips(const CarModel& m) {
+    std::vector<std::shared_ptr<sky::AudioClip>> clips;
+    for (int gear = 0; gear < kEngineClips; ++gear)
+        clips.push_back(Clip(std::string("Engine_") + m.clips + "_" + std::to_string(gear), 4.0f));
+    return clips;
+}
+
+// A car body. While it stands parked a low box carries it instead of the wheels.
+void BuildCar(SceneObject& o, const CarModel& m) {
+    const float w = m.size.x, h = m.size.y, l = m.size.z;
     o.SetLayer(Layer("BigDynamic"));
     auto* rb = o.AddComponent<sky::RigidBody>();
-    rb->SetMass(1200.0f);
+    rb->SetMass(m.mass);
     rb->SetAngularDrag(0.5f);
 
     auto* body = SceneObject::Create("Body", &o);
     body->SetLayer(Layer("BigDynamic"));
     auto* box = body->AddComponent<sky::BoxCollider>();
-    box->SetSize({1.9f, 1.1f, 4.4f});
-    box->SetCenter({0.0f, 0.95f, 0.0f});
+    box->SetSize({w, h - kBodyFloor + 0.1f, l});
+    box->SetCenter({0.0f, kBodyFloor + (h - kBodyFloor + 0.1f) / 2.0f, 0.0f});
     body->AddComponent<VehicleSource>();
     auto* status = body->AddComponent<VehicleStatus>();
     status->HitEffect = HitEffectType::Sparks;
-    status->Health->Setup(300.0f, 300.0f);
-    status->DestroyReplace = T::SedanWreck;
+    status->Health->Setup(m.health, m.health);
+    status->DestroyReplace = m.wreck;
     status->DestroyOffset = {0.0f, 0.3f, 0.0f};
     status->Explosion = T::Explosion;
     auto* smokePoint = SceneObject::Create("SmokePoint", body);
-    smokePoint->transform().SetLocalPosition({0.0f, 1.3f, 1.8f}); // the bonnet
+    smokePoint->transform().SetLocalPosition({0.0f, h - 0.1f, l / 2.0f - 0.4f}); // the bonnet
     status->SmokePoint = smokePoint;
     status->CarSmokes = {{VehicleStatus::SmokeState::Low, T::Smoke[0]},
                          {VehicleStatus::SmokeState::Medium, T::Smoke[1]},
@@ -75,21 +236,27 @@ void BuildSedan(SceneObject& o) {
     water->AddComponent<WaterSensor>();
 
     auto* wheels = SceneObject::Create("Wheels", &o);
-    for (float x : {-0.8f, 0.8f})
-        for (float z : {-1.35f, 1.35f}) {
+    auto* steering = o.AddComponent<SteeringWheels>();
+    for (float x : {-m.wheelX, m.wheelX})
+        for (float z : {-m.wheelZ, m.wheelZ}) {
             auto* w =
                 SceneObject::Create(std::string("Wheel") + (z > 0 ? "F" : "R") + (x < 0 ? "L" : "R"), wheels);
-            w->transform().SetLocalPosition({x, 0.65f, z});
+            w->transform().SetLocalPosition({x, kWheelHeight, z});
             auto* wheel = w->AddComponent<sky::WheelCollider>();
-            wheel->SetRadius(0.34f);
-            wheel->suspensionDistance = 0.25f;
+            wheel->SetRadius(m.wheelRadius);
+            wheel->suspensionDistance = kSuspension;
+            wheel->suspensionSpring.spring = kSpringPerKg * m.mass;
+            wheel->suspensionSpring.damper = kDamperPerKg * m.mass;
+            SceneObject::Create("Model", w)->AddComponent<sky::MeshRenderer>();
+            w->AddComponent<SimpleWheelController>();
+            if (z > 0) steering->Wheels.emplace_back(wheel);
         }
     wheels->SetActive(false);
     auto* substrate = SceneObject::Create("Substrate", &o);
     substrate->SetLayer(Layer("BigDynamic"));
     auto* low = substrate->AddComponent<sky::BoxCollider>();
-    low->SetSize({1.7f, 0.4f, 3.8f});
-    low->SetCenter({0.0f, 0.2f, 0.0f});
+    low->SetSize({w - 0.2f, kBodyFloor, l - 0.6f});
+    low->SetCenter({0.0f, kBodyFloor / 2.0f, 0.0f});
 
     auto* model = SceneObject::Create("Model", &o);
     auto* paint = model->AddComponent<sky::MeshRenderer>();
@@ -101,43 +268,87 @@ void BuildSedan(SceneObject& o) {
         p->transform().SetLocalPosition(at);
         return p;
     };
-    auto* car = o.AddComponent<DrivableVehicle>();
-    car->VehicleControllerPrefab = T::SedanController;
-    car->VehicleSpecificPrefab = T::SedanModel;
-    car->SoundsPrefab = T::SedanSounds;
+    const float side = w / 2.0f + 0.45f;
+    auto* car = o.AddComponent<DrivableCar>();
+    car->VehicleControllerPrefab = T::CarController;
+    car->VehicleSpecificPrefab = m.model;
+    car->SoundsPrefab = m.sounds;
     car->VehicleSubstrateColider = substrate;
     car->Wheels = wheels;
     car->SimpleModel = simple;
     car->m_Renderers = {paint};
-    car->m_Colors = {{0.75f, 0.1f, 0.1f, 1.0f},
-                     {0.1f, 0.25f, 0.7f, 1.0f},
-                     {0.85f, 0.85f, 0.8f, 1.0f},
-                     {0.15f, 0.15f, 0.15f, 1.0f}};
+    car->m_Colors = m.colors;
     car->Tuning = true;
-    car->MaxSpeed = 140.0f;
+    car->MaxSpeed = m.maxSpeed;
+    car->Acceleration = m.acceleration;
     car->VehiclePoints.CenterOfMass = point("CenterOfMass", {0.0f, 0.45f, 0.1f});
     car->VehiclePoints.DriverPosition = point("DriverPosition", {-0.4f, 0.8f, 0.1f});
     car->VehiclePoints.TrafficDriverPosition = point("TrafficDriverPosition", {-0.4f, 0.8f, 0.1f});
-    car->VehiclePoints.EnterFromPositions = {point("DoorRight", {1.4f, 0.0f, 0.2f}),
-                                             point("DoorLeft", {-1.4f, 0.0f, 0.2f})};
-    car->VehiclePoints.JumpOutPosition = point("JumpOut", {-1.6f, 0.3f, 0.2f});
-    car->ExitLeftMinDistance = 1.6f;
-    car->ExitRightMinDistance = 1.6f;
+    car->VehiclePoints.EnterFromPositions = {point("DoorRight", {side, 0.0f, 0.2f}),
+                                             point("DoorLeft", {-side, 0.0f, 0.2f})};
+    car->VehiclePoints.JumpOutPosition = point("JumpOut", {-side - 0.2f, 0.3f, 0.2f});
+    car->ExitLeftMinDistance = side + 0.2f;
+    car->ExitRightMinDistance = side + 0.2f;
 }
 
-void BuildWreck(SceneObject& o) {
+// The detailed body with its doors, tail-lights, the driver's seat and the model's clips.
+void BuildCarModel(SceneObject& o, const CarModel& m) {
+    const float w = m.size.x, h = m.size.y, l = m.size.z;
+    auto* data = o.AddComponent<CarSpecific>();
+    data->Name = m.name;
+    data->MaxLength = l;
+    data->MaxHeight = h;
+    data->MaxWidth = w;
+    data->PlayerDriverStatusPosition = {-0.4f, 0.8f, 0.1f};
+    data->DriverStatusPosition = {-0.4f, 0.8f, 0.1f};
+
+    auto* body = SceneObject::Create("Body", &o);
+    body->AddComponent<sky::MeshRenderer>();
+    data->CarAnimator = body->AddComponent<sky::Animator>(DoorController());
+    data->m_Renderers = {body->GetComponent<sky::Renderer>()};
+    for (float x : {-w / 2.0f, w / 2.0f}) {
+        auto* door = SceneObject::Create(x < 0 ? "DoorLeft" : "DoorRight", body);
+        door->transform().SetLocalPosition({x, 0.9f, 0.9f}); // the hinge, at the door's front edge
+        auto* panel = SceneObject::Create("Panel", door);
+        panel->transform().SetLocalPosition({0.0f, 0.0f, -0.6f});
+        data->m_Renderers.emplace_back(panel->AddComponent<sky::MeshRenderer>());
+    }
+    for (float x : {-w / 2.0f + 0.3f, w / 2.0f - 0.3f}) {
+        auto* light = SceneObject::Create(x < 0 ? "TaillightLeft" : "TaillightRight", body);
+        light->transform().SetLocalPosition({x, 0.8f, -l / 2.0f});
+        auto* lamp = light->AddComponent<sky::Light>();
+        lamp->type = sky::LightType::Point;
+        lamp->color = {1.0f, 0.05f, 0.05f, 1.0f};
+        lamp->range = 3.0f;
+        light->SetActive(false); // lit while braking
+        data->Taillights.emplace_back(light);
+    }
+    auto* seat = SceneObject::Create("DriverSeat", &o);
+    seat->transform().SetLocalPosition({-0.4f, 0.5f, 0.1f});
+    SceneObject::Create("hips", SceneObject::Create("metarig", seat));
+    data->Skeleton = seat;
+    data->SkeletonDead = seat;
+
+    data->GetOutAnimationTime = m.getOutTime;
+    data->PitchOffset = m.pitchOffset;
+    data->EngineSounds = EngineClips(m);
+    data->GearShiftSound = Clip("GearShift", 0.3f);
+    data->BrakeSound = Clip("Brake", 2.0f);
+}
+
+void BuildWreck(SceneObject& o, const CarModel& m) {
     o.SetLayer(Layer("BigDynamic"));
-    o.AddComponent<sky::RigidBody>()->SetMass(900.0f);
+    o.AddComponent<sky::RigidBody>()->SetMass(m.mass * 0.75f);
     auto* hull = o.AddComponent<sky::BoxCollider>();
-    hull->SetSize({1.8f, 0.9f, 4.2f});
+    hull->SetSize({m.size.x - 0.1f, m.size.y - 0.5f, m.size.z - 0.2f});
     hull->SetCenter({0.0f, 0.6f, 0.0f});
     auto* wreck = o.AddComponent<DestroyedCar>();
-    for (float x : {-0.85f, 0.85f})
-        for (float z : {-1.35f, 1.35f}) {
+    for (float x : {-m.wheelX - 0.05f, m.wheelX + 0.05f})
+        for (float z : {-m.wheelZ, m.wheelZ}) {
             auto* w = SceneObject::Create(x < 0 ? "WheelL" : "WheelR", &o);
             w->SetLayer(Layer("SmallDynamic"));
-            w->transform().SetLocalPosition({x, 0.34f, z});
-            w->AddComponent<sky::SphereCollider>()->SetRadius(0.34f);
+            w->transform().SetLocalPosition({x, m.wheelRadius, z});
+            w->AddComponent<sky::SphereCollider>()->SetRadius(m.wheelRadius);
             auto* rb = w->AddComponent<sky::RigidBody>();
             rb->SetMass(20.0f);
             (x < 0 ? wreck->LeftWheels : wreck->RightWheels).emplace_back(rb);
@@ -155,28 +366,45 @@ void BuildSmoke(SceneObject& o, float rate, const sky::Color& color) {
     smoke->simulationSpace = sky::ParticleSystemSimulationSpace::World;
 }
 
+void BuildCarController(SceneObject& o) {
+    auto* controller = o.AddComponent<CarController>();
+    auto* engine = o.AddComponent<sky::AudioSource>();
+    engine->loop = true;
+    engine->playOnAwake = false;
+    controller->EngineAudioSource = engine;
+    auto* brake = o.AddComponent<sky::AudioSource>();
+    brake->playOnAwake = false;
+    controller->BrakeAudioSource = brake;
+    controller->ScratchParticles = T::ScratchSparks;
+    controller->standartFrictionMaterial.name = "StandartFriction";
+}
+
 } // namespace
 
 CONTENT_REGISTER {
-    sky::Engine::RegisterTemplate(T::Sedan, BuildSedan);
-    sky::Engine::RegisterTemplate(T::SedanController, [](SceneObject& o) {
-        auto* controller = o.AddComponent<VehicleController>();
-        auto* engine = o.AddComponent<sky::AudioSource>();
-        engine->loop = true;
-        controller->EngineAudioSource = engine;
+    for (const CarModel* m : kCarModels) {
+        sky::Engine::RegisterTemplate(m->body, [m](SceneObject& o) { BuildCar(o, *m); });
+        sky::Engine::RegisterTemplate(m->model, [m](SceneObject& o) { BuildCarModel(o, *m); });
+        sky::Engine::RegisterTemplate(m->sounds, [m](SceneObject& o) {
+            auto* sounds = o.AddComponent<VehicleSound>();
+            sounds->EngineSounds = EngineClips(*m);
+            sounds->GearShiftSound = Clip("GearShift", 0.3f);
+        });
+        sky::Engine::RegisterTemplate(m->wreck, [m](SceneObject& o) { BuildWreck(o, *m); });
+    }
+    sky::Engine::RegisterTemplate(T::CarController, BuildCarController);
+    sky::Engine::RegisterTemplate(T::ScratchSparks, [](SceneObject& o) {
+        auto* sparks = o.AddComponent<sky::ParticleSystem>();
+        sparks->loop = false;
+        sparks->duration = 0.3f;
+        sparks->rateOverTime = 80.0f;
+        sparks->startLifetime = 0.4f;
+        sparks->startSpeed = 4.0f;
+        sparks->startSize = 0.05f;
+        sparks->gravityModifier = 1.0f;
+        sparks->startColor = {1.0f, 0.75f, 0.3f, 1.0f};
+        sparks->simulationSpace = sky::ParticleSystemSimulationSpace::World;
     });
-    sky::Engine::RegisterTemplate(T::SedanModel, [](SceneObject& o) {
-        auto* model = o.AddComponent<CarSpecific>();
-        model->Name = VehicleList::Universal;
-        model->MaxLength = 4.4f;
-        model->MaxHeight = 1.4f;
-        model->MaxWidth = 1.9f;
-        model->EngineSounds = {EngineClip()};
-    });
-    sky::Engine::RegisterTemplate(T::SedanSounds, [](SceneObject& o) {
-        o.AddComponent<VehicleSound>()->EngineSounds = {EngineClip()};
-    });
-    sky::Engine::RegisterTemplate(T::SedanWreck, BuildWreck);
     sky::Engine::RegisterTemplate(T::Explosion, [](SceneObject& o) {
         auto* blast = o.AddComponent<Explosion>();
         blast->AffectedLayerMask =
@@ -201,15 +429,18 @@ CONTENT_REGISTER {
 }
 
 namespace {
-// Curb spots on the streets (streets run along the sector borders, 20 m wide), heading in degrees.
+// Curb spots on the streets (streets run along the sector borders, 20 m wide), heading in degrees, and
+// which car stands there.
 struct Spot {
     Vector3 at;
     float heading;
+    const char* car;
 };
-constexpr Spot kParkedSpots[] = {
-    {{7.5f, 0.0f, 30.0f}, 0.0f},     {{-7.5f, 0.0f, -40.0f}, 180.0f},   {{35.0f, 0.0f, 7.5f}, 90.0f},
-    {{-60.0f, 0.0f, -7.5f}, 270.0f}, {{107.5f, 0.0f, 60.0f}, 0.0f},     {{-92.5f, 0.0f, 150.0f}, 180.0f},
-    {{307.5f, 0.0f, 250.0f}, 0.0f},  {{-250.0f, 0.0f, -292.5f}, 90.0f},
+const Spot kParkedSpots[] = {
+    {{7.5f, 0.0f, 30.0f}, 0.0f, T::Sedan},        {{-7.5f, 0.0f, -40.0f}, 180.0f, T::Compact},
+    {{35.0f, 0.0f, 7.5f}, 90.0f, T::SportsCar},   {{-60.0f, 0.0f, -7.5f}, 270.0f, T::PoliceCar},
+    {{107.5f, 0.0f, 60.0f}, 0.0f, T::Sedan},      {{-92.5f, 0.0f, 150.0f}, 180.0f, T::Compact},
+    {{307.5f, 0.0f, 250.0f}, 0.0f, T::SportsCar}, {{-250.0f, 0.0f, -292.5f}, 90.0f, T::PoliceCar},
 };
 } // namespace
 
@@ -222,13 +453,45 @@ void AddParkedVehicles(SceneObject* city) {
         o->transform().SetPosition(spot.at);
         o->transform().SetRotation(sky::Quat::Euler({0.0f, spot.heading, 0.0f}));
         auto* r = o->AddComponent<ObjectRespawner>();
-        r->ObjectPrefab = T::Sedan;
+        r->ObjectPrefab = spot.car;
         r->ObjectType = RespawnedObjectType::Entity;
     }
 }
 
 int ParkedVehicleSpots() {
     return static_cast<int>(std::size(kParkedSpots));
+}
+
+void AddGarage(SceneObject* city) {
+    SceneObject* garage = SceneObject::Create("Garage", city);
+    const Vector3 spot{GaragePlan::X, 0.0f, GaragePlan::Z};
+    // A back wall and a roof between the courtyard's towers; the street side stays open.
+    auto piece = [&](const char* name, const Vector3& center, const Vector3& size) {
+        SceneObject* o = SceneObject::Create(name, garage);
+        o->SetLayer(Layer("ComplexStaticObject"));
+        o->transform().SetPosition(center);
+        o->AddComponent<sky::BoxCollider>()->SetSize(size);
+        o->AddComponent<CityObject>();
+    };
+    piece("GarageBackWall", spot + Vector3(6.0f, 1.75f, 0.0f), {0.4f, 3.5f, 10.0f});
+    piece("GarageRoof", spot + Vector3(0.0f, 3.7f, 0.0f), {12.0f, 0.4f, 10.0f});
+
+    SceneObject* respawnerObject = SceneObject::Create("GarageRespawner", garage);
+    respawnerObject->SetActive(false); // the stash switches it on with its sector
+    respawnerObject->transform().SetPosition(spot);
+    respawnerObject->transform().SetRotation(sky::Quat::Euler({0.0f, GaragePlan::Heading, 0.0f}));
+    auto* respawner = respawnerObject->AddComponent<ControlableObjectRespawner>();
+    respawner->ObjectPrefab = T::Compact;
+    respawner->ObjectType = RespawnedObjectType::Entity;
+
+    SceneObject* volume = SceneObject::Create("GarageSensor", garage);
+    volume->SetLayer(Layer("Ignore Raycast"));
+    volume->transform().SetPosition(spot + Vector3(0.0f, 1.5f, 0.0f));
+    auto* box = volume->AddComponent<sky::BoxCollider>();
+    box->SetSize({8.0f, 3.0f, 6.0f});
+    box->SetTrigger(true);
+    volume->AddComponent<CityObject>();
+    volume->AddComponent<GarageSensor>()->GarageRespawner = respawner;
 }
 
 } // namespace content

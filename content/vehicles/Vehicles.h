@@ -1,6 +1,6 @@
 #pragma once
-// The city's vehicles: the parked car with its controller, model data, sounds, smoke, wreck and the
-// vehicle explosion, and the spots where parked cars stand.
+// The city's vehicles: the car models with their driving controller, model data, sounds, wrecks and the
+// shared vehicle explosion, smoke and scratch sparks; the spots where parked cars stand; the hero's garage.
 
 namespace sky {
 class SceneObject;
@@ -10,10 +10,24 @@ namespace content {
 
 namespace VehicleTemplates {
 inline constexpr const char* Sedan = "Vehicle.Sedan";
-inline constexpr const char* SedanController = "Vehicle.Sedan.Controller";
 inline constexpr const char* SedanModel = "Vehicle.Sedan.Model";
 inline constexpr const char* SedanSounds = "Vehicle.Sedan.Sounds";
 inline constexpr const char* SedanWreck = "Vehicle.Sedan.Wreck";
+inline constexpr const char* Compact = "Vehicle.Compact";
+inline constexpr const char* CompactModel = "Vehicle.Compact.Model";
+inline constexpr const char* CompactSounds = "Vehicle.Compact.Sounds";
+inline constexpr const char* CompactWreck = "Vehicle.Compact.Wreck";
+inline constexpr const char* SportsCar = "Vehicle.SportsCar";
+inline constexpr const char* SportsCarModel = "Vehicle.SportsCar.Model";
+inline constexpr const char* SportsCarSounds = "Vehicle.SportsCar.Sounds";
+inline constexpr const char* SportsCarWreck = "Vehicle.SportsCar.Wreck";
+inline constexpr const char* PoliceCar = "Vehicle.PoliceCar";
+inline constexpr const char* PoliceCarModel = "Vehicle.PoliceCar.Model";
+inline constexpr const char* PoliceCarSounds = "Vehicle.PoliceCar.Sounds";
+inline constexpr const char* PoliceCarWreck = "Vehicle.PoliceCar.Wreck";
+// The driving controller every car takes while the hero drives it.
+inline constexpr const char* CarController = "Vehicle.Car.Controller";
+inline constexpr const char* ScratchSparks = "Effects.Vehicle.Scratch";
 inline constexpr const char* Explosion = "Effects.Explosion.Vehicle";
 inline constexpr const char* Smoke[3] = {"Effects.VehicleSmoke.Low", "Effects.VehicleSmoke.Medium",
                                          "Effects.VehicleSmoke.Critical"};
@@ -23,5 +37,13 @@ inline constexpr const char* Smoke[3] = {"Effects.VehicleSmoke.Low", "Effects.Ve
 void AddParkedVehicles(sky::SceneObject* city);
 // How many parked-car spots the city has.
 int ParkedVehicleSpots();
+
+// The hero's garage in a courtyard near the first crossing: its walls, the trigger that gates new garage
+// vehicles and the respawner that keeps the garage vehicle (the compact at first).
+void AddGarage(sky::SceneObject* city);
+struct GaragePlan {
+    static constexpr float X = 20.0f, Z = -50.0f; // the garage vehicle's spot
+    static constexpr float Heading = 270.0f;      // facing the street it leaves by
+};
 
 } // namespace content

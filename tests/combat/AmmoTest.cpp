@@ -30,13 +30,14 @@ void BuildRun() {
 TEST_F(CombatTest, EachAmmunitionKindHasOneContainerMadeOnce) {
     EXPECT_EQ(Container(AmmoTypes::mm9)->GetAmmoCount(), 34) << "nothing stored: one stack to start with";
     EXPECT_EQ(Container(AmmoTypes::cal12)->GetAmmoCount(), 12);
-    EXPECT_EQ(Container(AmmoTypes::Rocket), nullptr);
+    EXPECT_EQ(Container(AmmoTypes::Rocket)->GetAmmoCount(), 4);
+    EXPECT_EQ(Container(AmmoTypes::Grenade), nullptr);
     // The registry assembled again (the shop screen does) and a second request make no second container.
     ItemsManager::Instance()->AssembleGameitems();
     AmmoManager::Instance()->CreateContainer(
         dynamic_cast<GameItemAmmo*>(ItemsManager::Instance()->GetItem(content::ItemIds::Ammo9mm)));
     EXPECT_EQ(ContainersNamed("mm9"), 1);
-    EXPECT_EQ(AmmoManager::Instance()->ammoContainers.size(), 4u);
+    EXPECT_EQ(AmmoManager::Instance()->ammoContainers.size(), 5u);
 }
 
 TEST_F(ArmedHeroTest, MoreAmmunitionShowsOnTheReadOutAtOnce) {

@@ -90,8 +90,8 @@ inline std::shared_ptr<sky::AudioClip> Clip(const std::string& name) {
 }
 
 // The test car: 1000 kg, a 2 x 1.5 x 4 body box with the status, a water sensor, four wheels (off while
-// parked) and a substrate box, centre of mass and door points.
-inline void BuildCar(SceneObject& o) {
+// parked) and a substrate box, centre of mass and door points; the body is a `Body`.
+template <class Body> Body* BuildCarBody(SceneObject& o) {
     o.SetLayer(Layer("BigDynamic"));
     o.AddComponent<sky::RigidBody>()->SetMass(1000.0f);
     auto* body = SceneObject::Create("Body", &o);
@@ -139,7 +139,7 @@ inline void BuildCar(SceneObject& o) {
     left->transform().SetLocalPosition({-1.5f, 0.0f, 0.0f});
     auto* simple = SceneObject::Create("SimpleModel", &o);
 
-    auto* car = o.AddComponent<DrivableVehicle>();
+    auto* car = o.AddComponent<Body>();
     car->VehicleControllerPrefab = Controller;
     car->VehicleSpecificPrefab = Model;
     car->SoundsPrefab = Sounds;
@@ -150,6 +150,11 @@ inline void BuildCar(SceneObject& o) {
     car->VehiclePoints.EnterFromPositions = {right, left};
     car->ExitLeftMinDistance = 2.0f;
     car->ExitRightMinDistance = 2.0f;
+    return car;
+}
+
+inline void BuildCar(SceneObject& o) {
+    BuildCarBody<DrivableVehicle>(o);
 }
 
 inline void BuildController(SceneObject& o, bool slow) {
