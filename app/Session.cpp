@@ -104,6 +104,7 @@ int Session::Run() {
                                           : "requested",
                    sky::Ads::showCount(sky::AdFormat::Interstitial),
                    sky::Ads::showCount(sky::AdFormat::Rewarded));
+        fmt::print("people in the streets: {} ({} fighting)\n", city.people, city.fighting);
         if (PlayerManager* players = PlayerManager::Find(); players && players->Hero()) {
             const Player& hero = *players->Hero();
             const sky::Vector3 at = hero.transform().position();

@@ -139,7 +139,8 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, const 
     auto* factions = FactionsManager::Find();
     for (BaseStatusNPC* npc : FindAllClosestNPCs(position, range, true)) {
         if (npc == disturber) continue;
-        bool coward = npc->SpecificNpcLinks && npc->SpecificNpcLinks->SmartActionType == ActionType::Coward;
+        const SpecificNPCLinks* links = npc->SpecificLinks();
+        bool coward = links && links->SmartActionType == ActionType::Coward;
         if (coward || npc->Faction == Faction::Police) npc->OnStatusAlarm(disturber);
         if (victim && npc != victim && factions &&
             factions->GetRelations(npc->Faction, victim->Faction) == Relations::Friendly)

@@ -428,15 +428,20 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, sky::SceneObject*& initRagdoll, boo
 }
 
 void Human::CopyTransformRecurse(sky::Transform& source, sky::Transform& ragdoll) {
+    CopyTransformRecurse(source, ragdoll, LayerNumber, velocityDamage);
+}
+
+void Human::CopyTransformRecurse(sky::Transform& source, sky::Transform& ragdoll, int layer,
+                                 const Vector3& velocity) {
     ragdoll.SetPosition(source.position());
     ragdoll.SetRotation(source.rotation());
     ragdoll.SetLocalScale(source.localScale());
-    ragdoll.sceneObject()->SetLayer(LayerNumber);
-    if (auto* body = ragdoll.sceneObject()->GetComponent<sky::RigidBody>()) body->SetVelocity(velocityDamage);
+    ragdoll.sceneObject()->SetLayer(layer);
+    if (auto* body = ragdoll.sceneObject()->GetComponent<sky::RigidBody>()) body->SetVelocity(velocity);
     for (int i = 0; i < ragdoll.childCount(); ++i) {
         sky::Transform* part = ragdoll.GetChild(i);
         sky::SceneObject* match = source.sceneObject()->FindChild(part->sceneObject()->name());
-        if (match) CopyTransformRecurse(match->transform(), *part);
+        if (match) CopyTransformRecurse(match->transform(), *part, layer, velocity);
     }
 }
 

@@ -91,6 +91,9 @@ public:
     virtual void ReplaceOnRagdoll(bool canWakeUp, sky::SceneObject*& initRagdoll, bool isDrowning);
     // Poses `ragdoll` like `source`, part by part matched by name, with the launch velocity.
     void CopyTransformRecurse(sky::Transform& source, sky::Transform& ragdoll);
+    // The same for any body: every matched part on `layer`, its rigid body (if any) at `velocity`.
+    static void CopyTransformRecurse(sky::Transform& source, sky::Transform& ragdoll, int layer,
+                                     const sky::Vector3& velocity);
     void ClearCurrentRagdoll();
 
     // ---- the rest of the body

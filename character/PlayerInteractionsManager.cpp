@@ -1,9 +1,12 @@
 #include "character/PlayerInteractionsManager.h"
 
+#include "camera/CameraManager.h"
 #include "character/HitEntity.h"
 #include "character/Human.h"
+#include "character/PlayerDieManager.h"
 #include "character/PlayerManager.h"
 #include "foundation/SceneLookup.h"
+#include "quests/MetroManager.h"
 #include "vehicles/DrivableVehicle.h"
 
 PlayerInteractionsManager* PlayerInteractionsManager::Find() {
@@ -36,11 +39,23 @@ bool PlayerInteractionsManager::IsAbleToInteractWithVehicle() const {
     return vehicle && vehicle->IsAbleToEnter();
 }
 
-// Seating, leaving and the seated death join with the vehicle seats; until then nobody is ever seated.
+// Seating and leaving join with the vehicle seats; until then nobody is ever seated.
 void PlayerInteractionsManager::InteractionWithVehicle() {}
 
 void PlayerInteractionsManager::RemoveObstacles() {}
 
-void PlayerInteractionsManager::DieInCar() {}
+void PlayerInteractionsManager::DieInCar() {
+    if (!inVehicle) return;
+    if (PlayerDieManager* deaths = PlayerDieManager::Instance()) {
+        deaths->dieInCar = true;
+        deaths->OnPlayerDie();
+    }
+    if (CameraManager* director = CameraManager::Instance()) director->SetMode(Modes::Type::Dead);
+    // Leaving the seat by the vehicle's kind joins with the seating.
+}
 
 void PlayerInteractionsManager::InstantExitVehicle(bool) {}
+
+bool PlayerInteractionsManager::IsPlayerInMetro() {
+    return MetroManager::InstanceExists() && MetroManager::Instance().InMetro;
+}

@@ -18,6 +18,9 @@ public:
     void Awake() override { s_instance.Register(this); }
     void OnDestroy() override { s_instance.Unregister(this); }
 
+    // The metro exists and the hero rides it.
+    static bool IsPlayerInMetro();
+
     // The player manager's current hero; without a player manager, the one set here.
     HitEntity* Player() const;
     void SetPlayer(HitEntity* player);
@@ -34,14 +37,12 @@ public:
     // The driven vehicle's position while the hero sits in one, else his ragdoll's hips while he lies as one,
     // else the hero's; the origin without a hero.
     sky::Vector3 GetPlayerPosition() const;
-    // The hero rides the metro; the city has no metro yet, so never.
-    bool IsPlayerInMetro() const { return false; }
     bool IsAbleToInteractWithVehicle() const;
     // Seats the hero in LastDrivableVehicle.
     void InteractionWithVehicle();
     // Every vehicle offered as an obstacle to the hero's walk takes its obstacle away.
     void RemoveObstacles();
-    // The hero died in his seat.
+    // The hero died in his seat: the death screen and its camera. Nothing unless he is in a vehicle.
     void DieInCar();
     void InstantExitVehicle(bool withAnimation);
 

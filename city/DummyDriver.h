@@ -1,19 +1,26 @@
 #pragma once
-// The NPC seated in an AI vehicle, seen through the windows, with the hit box it can be shot through. Its
-// seating, getting out and throw-out join with the NPC drivers.
+// The NPC seated in an AI vehicle, seen through the windows, with the hit box it can be shot through: the
+// NPC it stands for, its death in the seat and its throw-out. Seating, getting out and what the throw-out
+// and the death do to the body join with the NPC drivers.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+
+#include <string>
 
 class DriverStatus;
 class HitEntity;
 
 class DummyDriver : public sky::Component {
 public:
+    std::string DriverNPC; // template of the pedestrian NPC that replaces the driver outside the vehicle
+    bool DriverDead = false;
     // The hit box's status while the driver sits.
     sky::Ref<::DriverStatus> DriverStatus;
 
+    // The seated driver was killed in the seat.
+    void DriverDie();
     // Throws the seated driver out as a ragdoll.
     virtual void DropRagdoll(HitEntity* disturber, const sky::Vector3& direction, bool canWakeUp,
                              bool isOnWater, float waterHeight);

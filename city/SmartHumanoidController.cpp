@@ -1,32 +1,65 @@
 #include "city/SmartHumanoidController.h"
 
-#include "character/HitEntity.h"
 #include "city/BaseNPC.h"
 #include "city/BaseStatusNPC.h"
 #include "city/FactionsManager.h"
+#include "platform/core/SceneObject.h"
 
-void SmartHumanoidController::AddTarget(HitEntity* newTarget, bool toSecondary) {
-    BaseNPC* npc = CurrentControlledNpc.Get();
-    if (!IsInited() || !npc || !newTarget || Listed(newTarget)) return;
-    for (const sky::SceneObject* o = newTarget->sceneObject(); o; o = o->parent())
-        if (o == npc->sceneObject()) return;
-    const auto* own = npc->GetComponentInChildren<BaseStatusNPC>();
-    if (own && FactionsManager::RelationsOrNeutral(own->Faction, newTarget->Faction) == Relations::Friendly)
-        return;
-    (toSecondary ? secondaryTargets : primaryTargets).emplace_back(newTarget);
+#include <algorithm>
+
+namespace {
+
+bool Listed(const std::vector<sky::Ref<HitEntity>>& list, const HitEntity* entity) {
+    return std::any_of(list.begin(), list.end(),
+                       [entity](const sky::Ref<HitEntity>& r) { return r == entity; });
 }
 
-bool SmartHumanoidController::Listed(const HitEntity* target) const {
-    for (const auto* list : {&primaryTargets, &secondaryTargets})
-        for (const auto& t : *list)
-            if (t.Get() == target) return true;
-    return false;
+} // namespace
+
+void SmartHumanoidController::Init(BaseNPC* controlledNPC) {
+    BaseControllerNPC::Init(controlledNPC);
+    currentStatus = nullptr;
+    if (controlledNPC)
+        currentStatus = controlledNPC->StatusNpc ? controlledNPC->StatusNpc.Get()
+                                                 : controlledNPC->GetComponentInChildren<BaseStatusNPC>();
 }
 
 void SmartHumanoidController::DeInit() {
-    backToDummyInited = false;
+    changeOnDummy = false;
+    backToTargetSearching = 0.0f;
     IsFCKingManiac = false;
-    primaryTargets.clear();
-    secondaryTargets.clear();
+    personalTargets.clear();
+    targetInSightSensor.clear();
+    secondaryTargetInSightSensor.clear();
+    currentStatus = nullptr;
     BaseControllerNPC::DeInit();
+}
+
+bool SmartHumanoidController::Accepts(HitEntity* entity) const {
+    BaseNPC* npc = CurrentControlledNpc.Get();
+    if (!IsInited() || !entity || !npc) return false;
+    const BaseStatusNPC* status = currentStatus.Get();
+    if (entity == status || entity->transform().IsChildOf(&npc->transform())) return false;
+    const Faction own = status ? status->Faction : Faction::NoneFaction;
+    return FactionsManager::RelationsOrNeutral(entity->Faction, own) != Relations::Friendly;
+}
+
+void SmartHumanoidController::AddTarget(HitEntity* entity, bool toSecondaryList) {
+    // One sight list per entity: a known enemy isn't listed again in the other.
+    if (!Accepts(entity) || Listed(targetInSightSensor, entity) ||
+        Listed(secondaryTargetInSightSensor, entity))
+        return;
+    (toSecondaryList ? secondaryTargetInSightSensor : targetInSightSensor).emplace_back(entity);
+}
+
+void SmartHumanoidController::AddPersonalTarget(HitEntity* entity) {
+    if (!Accepts(entity)) return;
+    if (!Listed(personalTargets, entity)) personalTargets.emplace_back(entity);
+    AddTarget(entity);
+}
+
+void SmartHumanoidController::InitBackToDummyLogic() {
+    if (!IsInited() || changeOnDummy) return;
+    changeOnDummy = true;
+    backToTargetSearching = BackToTargetSearchingTime;
 }

@@ -13,6 +13,8 @@
 #include "platform/core/Time.h"
 #include "quests/CollectionPickUpsManager.h"
 
+#include <exception>
+
 namespace {
 bool TemplateHasCollectible(const std::string& name) {
     sky::SceneObject* proto = TemplatePrototype(name);
@@ -30,6 +32,16 @@ void ObjectRespawner::Activate() {
         if (ObjectPrefab.empty()) return;
         // The authoring preview of what spawns here.
         if (!sceneObject()->children().empty()) sky::Destroy(sceneObject()->children().front());
+        // The spot switches its people to Simple and its guards to Smart: a template that can't run both
+        // is refused here rather than failing at a take.
+        if (TemplateComponent<BaseNPC>(ObjectPrefab)) try {
+                BaseNPC::CheckControllers(
+                    ObjectPrefab, {BaseNPC::NPCControllerType::Simple, BaseNPC::NPCControllerType::Smart});
+            } catch (const std::exception& e) {
+                sky::Log::Exception(std::string(e.what()) + " (respawner " + sceneObject()->name() + ")");
+                ObjectPrefab.clear();
+                return;
+            }
         if (TemplateHasCollectible(ObjectPrefab)) {
             ObjectType = RespawnedObjectType::CollectionItem;
             if (DebugVal) sky::Log::Info(std::string("isTaken = ") + (isTaken ? "True" : "False"));

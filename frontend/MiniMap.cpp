@@ -158,8 +158,7 @@ Vector3 MiniMap::FindClosestTrafficPoint(const Vector3& position) const {
 }
 
 void MiniMap::LocateUserMark(const Vector3& offset) {
-    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find();
-    if (interactions && interactions->IsPlayerInMetro()) return;
+    if (PlayerInteractionsManager::IsPlayerInMetro()) return;
     sky::Camera* camera = MiniMapCamera.Get();
     sky::SceneObject* mark = UserMark.Get();
     if (!camera || !mark) return;

@@ -227,9 +227,14 @@ template <class Fn> void AddRig(SceneObject* model, Fn&& each) {
         each(b, bone);
     }
 }
-void AddRig(SceneObject* model) {
+
+} // namespace
+
+void AddHumanRig(SceneObject* model) {
     AddRig(model, [](const RigBone&, SceneObject*) {});
 }
+
+namespace {
 
 // The get-up clips stand every bone in its rig pose; lying on the back takes longer.
 std::shared_ptr<sky::AnimatorController> BuildGetUpController() {
@@ -275,7 +280,9 @@ const std::vector<RagdollPart>& RagdollParts() {
     return parts;
 }
 
-void BuildRagdoll(SceneObject& o) {
+} // namespace
+
+void BuildHumanRagdoll(SceneObject& o) {
     const int character = sky::LayerMask::NameToLayer("Character");
     o.SetLayer(character);
     o.AddComponent<sky::Animator>();
@@ -305,7 +312,7 @@ void BuildRagdoll(SceneObject& o) {
     }
 }
 
-void BuildWakeUper(SceneObject& o) {
+void BuildHumanWakeUper(SceneObject& o) {
     const int ground = sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject",
                                                "ComplexStaticObject", "BigDynamic");
     o.SetTag("Untweakable");
@@ -322,6 +329,8 @@ void BuildWakeUper(SceneObject& o) {
     status->BoneSource = HeroTemplates::RagdollSensor;
     status->WaterSensor = sensor;
 }
+
+namespace {
 
 void BuildRagdollSensor(SceneObject& o) {
     o.SetTag("Untweakable");
@@ -391,7 +400,7 @@ void BuildHero(SceneObject& o) {
     // The visible model with its rig; its own animator only carries the rig's avatar.
     SceneObject* model = SceneObject::Create("Model", &o);
     model->AddComponent<sky::Animator>()->SetAvatar(sky::Avatar::Humanoid());
-    AddRig(model);
+    AddHumanRig(model);
     hero->SetRootModel(model);
 
     auto* motor = o.AddComponent<AnimationController>();
@@ -569,8 +578,8 @@ CONTENT_REGISTER {
     sky::Engine::RegisterTemplate(HeroTemplates::Hero, BuildHero);
     sky::Engine::RegisterTemplate(HeroTemplates::SuperHero, BuildSuperHero);
     sky::Engine::RegisterTemplate(HeroTemplates::LandingExplosion, BuildLandingExplosion);
-    sky::Engine::RegisterTemplate(HeroTemplates::Ragdoll, BuildRagdoll);
-    sky::Engine::RegisterTemplate(HeroTemplates::WakeUper, BuildWakeUper);
+    sky::Engine::RegisterTemplate(HeroTemplates::Ragdoll, BuildHumanRagdoll);
+    sky::Engine::RegisterTemplate(HeroTemplates::WakeUper, BuildHumanWakeUper);
     sky::Engine::RegisterTemplate(HeroTemplates::RagdollSensor, BuildRagdollSensor);
 }
 

@@ -59,4 +59,11 @@ void AddLevelUpEffect(sky::SceneObject* parent, sky::SceneObject* hero);
 // The get-up state machine of the hero's ragdoll, with the bools "GetUpFromBack" and "GetUpFromChest".
 std::shared_ptr<sky::AnimatorController> HeroGetUpController();
 
+// The human body every person shares with the hero, so ragdoll parts match a model's bones by name: the
+// rig under a model, the jointed ragdoll, and its pooled get-up object (with its chest sensor and water
+// sensor).
+void AddHumanRig(sky::SceneObject* model);
+void BuildHumanRagdoll(sky::SceneObject& o);
+void BuildHumanWakeUper(sky::SceneObject& o);
+
 } // namespace content

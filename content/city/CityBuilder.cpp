@@ -1,11 +1,8 @@
 #include "content/city/CityBuilder.h"
 
-#include "character/HitEntity.h"
 #include "city/BaseNPC.h"
-#include "city/SmartHumanoidController.h"
 #include "city/TrafficManager.h"
 #include "content/Content.h"
-#include "content/ui/Hud.h"
 #include "content/vehicles/Vehicles.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
@@ -255,6 +252,15 @@ void AddRespawners(SceneObject* city) {
                                  CityTemplates::Guard, RespawnedObjectType::Entity);
                 guard->SpawnGuardNpc = Vary(ix, iz, 1, 2) == 0;
             }
+            // Two people standing about on the sidewalk of every other block.
+            if (Vary(ix, iz, 2, 2) == 0) {
+                const float side = (Plan::BlockPitch - Plan::StreetWidth) / 2 - 1.5f;
+                for (int k = 0; k < 2; ++k)
+                    AddRespawner(spots, "CivilianSpot_" + id + "_" + std::to_string(k),
+                                 c + Vector3(k == 0 ? -side : side, 0, k == 0 ? 12.0f : -12.0f),
+                                 CityTemplates::Civilian::All[Vary(ix, iz, 3 + k, 4)],
+                                 RespawnedObjectType::Entity);
+            }
         }
     // One collectible of each kind, in far corners of the city.
     SceneObject* collections = SceneObject::Create("Collections", city);
@@ -289,24 +295,17 @@ CONTENT_REGISTER {
             o.AddComponent<CollectionPickup>()->CollectionType = kind;
             AddTrigger(o, 0.6f);
         });
-    sky::Engine::RegisterTemplate(CityTemplates::SimpleController,
-                                  [](SceneObject& o) { o.AddComponent<SimpleHumanoidController>(); });
-    sky::Engine::RegisterTemplate(CityTemplates::SmartController,
-                                  [](SceneObject& o) { o.AddComponent<SmartHumanoidController>(); });
-    sky::Engine::RegisterTemplate(CityTemplates::Guard, [](SceneObject& o) {
-        BuildCityNpc(o, Faction::Gang);
-        SceneObject* body = o.FindChild("Body");
-        AddWorldStatBar(body, body->GetComponent<HitEntity>(), 2.2f);
-    });
 }
 
-void BuildCityNpc(SceneObject& o, Faction faction) {
-    auto* npc = o.AddComponent<BaseNPC>();
-    npc->Controllers = {{BaseNPC::NPCControllerType::Simple, CityTemplates::SimpleController},
-                        {BaseNPC::NPCControllerType::Smart, CityTemplates::SmartController}};
-    SceneObject* body = SceneObject::Create("Body", &o);
-    body->SetLayer(Layer("Character"));
-    body->AddComponent<HitEntity>()->Faction = faction;
+PickUpManager* AddPickUpManager(SceneObject* parent) {
+    // The manager sorts its drop templates as it wakes.
+    SceneObject* o = SceneObject::Create("PickUpManager", parent);
+    o->SetActive(false);
+    auto* manager = o->AddComponent<PickUpManager>();
+    manager->Pickups = {CityTemplates::MoneyDrop, CityTemplates::EnergyDrop, CityTemplates::HealthDrop[0],
+                        CityTemplates::HealthDrop[1], CityTemplates::HealthDrop[2]};
+    o->SetActive(true);
+    return manager;
 }
 
 SceneObject* BuildCity(SceneObject* root) {
@@ -315,7 +314,7 @@ SceneObject* BuildCity(SceneObject* root) {
     if (!PoolManager::HasInstance() && !sky::FindObjectOfType<PoolManager>(true))
         SceneObject::Create("PoolManager", root)->AddComponent<PoolManager>();
     SceneObject::Create("SectorManager", root)->AddComponent<SectorManager>(); // centred on the origin
-    SceneObject::Create("PickUpManager", root)->AddComponent<PickUpManager>();
+    AddPickUpManager(root);
     SceneObject::Create("CollectionPickUpsManager", root)->AddComponent<CollectionPickUpsManager>();
 
     AddGround(root);
@@ -364,6 +363,10 @@ CityCounts CountCity() {
     if (StashManager* stash = StashManager::Instance()) {
         counts.stashedObjects = stash->ManagedObjectsCount();
         counts.liveStashedObjects = stash->LiveObjectsCount();
+    }
+    for (const BaseNPC* npc : sky::FindObjectsOfType<BaseNPC>()) {
+        ++counts.people;
+        counts.fighting += npc->CurrentControllerType() == BaseNPC::NPCControllerType::Smart;
     }
     if (TrafficManager* traffic = TrafficManager::Find()) {
         for (const auto& [sector, points] : traffic->sectorToRoadPoints)

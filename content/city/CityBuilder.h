@@ -13,6 +13,7 @@
 namespace sky {
 class SceneObject;
 }
+class PickUpManager;
 class RoadMap;
 class TrafficManager;
 
@@ -37,14 +38,41 @@ struct CityPlan {
 namespace CityTemplates {
 inline constexpr const char* Pickup = "City.Pickup";
 inline constexpr const char* Guard = "City.Guard";
+namespace Civilian {
+inline constexpr const char* Office = "City.Civilian.Office";
+inline constexpr const char* Tourist = "City.Civilian.Tourist";
+inline constexpr const char* Jogger = "City.Civilian.Jogger";
+inline constexpr const char* Elder = "City.Civilian.Elder";
+inline constexpr const char* All[4] = {Office, Tourist, Jogger, Elder};
+} // namespace Civilian
+inline constexpr const char* Driver = "City.Driver";
 inline constexpr const char* SimpleController = "City.SimpleController";
+inline constexpr const char* PedestrianController = "City.PedestrianController";
 inline constexpr const char* SmartController = "City.SmartController";
+inline constexpr const char* NpcRagdoll = "City.NpcRagdoll";
+inline constexpr const char* NpcWakeUper = "City.NpcWakeUper";
+// What dead people drop.
+inline constexpr const char* MoneyDrop = "City.Drop.Money";
+inline constexpr const char* EnergyDrop = "City.Drop.Energy";
+inline constexpr const char* HealthDrop[3] = {"City.Drop.Health.Small", "City.Drop.Health.Medium",
+                                              "City.Drop.Health.Large"};
 inline constexpr const char* Collectible[3] = {"City.Collectible.Velmora", "City.Collectible.Tendrel",
                                                "City.Collectible.Quorlet"};
 } // namespace CityTemplates
 
-// Fills a city NPC template: the NPC shell with its quiet and combat controllers, and a body of `faction`.
-void BuildCityNpc(sky::SceneObject& o, Faction faction);
+// How one of the city's people looks and behaves.
+struct CityPerson {
+    Faction faction = Faction::Civilian;
+    float height = 1.0f; // scale of the model (and so of its ragdoll)
+    float health = 100.0f;
+    int temperament = 1;         // ActionType of its combat controller: Coward 0, Neutral 1, Agressive 2
+    float sprintTime = 2.0f;     // seconds it sprints in a fight
+    bool walksSidewalks = true;  // has the Pedestrian controller
+    const char* voice = "Voice"; // stem of its phrase clips
+};
+// Fills a city NPC template: the humanoid body with its model, rig, sensors, voice and ragdoll, and the NPC
+// shell with its quiet, sidewalk and combat controllers.
+void BuildCityNpc(sky::SceneObject& o, const CityPerson& person);
 
 // The city's lane graphs: the authored node containers and the road map assets the build bakes from them.
 namespace CityRoadMaps {
@@ -63,6 +91,9 @@ std::shared_ptr<const RoadMap> CityRoadMap(bool pedestrian);
 // and the traffic cars' drivers.
 TrafficManager* AddTraffic(sky::SceneObject* city);
 
+// The pick-up manager with the drop templates of the city's people.
+PickUpManager* AddPickUpManager(sky::SceneObject* parent);
+
 // Builds the city under `root` (a new root object when null) and returns the city's root. Makes the
 // sector grid, the stash, the pick-up and collectible managers, and a pool manager unless one is
 // registered, and the traffic manager. The main camera may come before or after; the sectors follow it from
@@ -78,6 +109,8 @@ struct CityCounts {
     int activeSectors = 0;      // active block(s) plus the viewer's sector, as the sector grid lists them
     int stashedObjects = 0;     // city objects the stash manages
     int liveStashedObjects = 0; // of those, switched on now
+    int people = 0;             // NPCs out in the city now (standing, walking or fighting)
+    int fighting = 0;           // of those, running their combat controller
     int roadPoints = 0;         // points of the road and sidewalk maps the traffic manager has indexed
     int sidewalkPoints = 0;
     int pedestrianMixSectors = 0; // sectors with a pedestrian mix

@@ -110,13 +110,7 @@ void BuildPedestrianNodes(SceneObject* container) {
 
 // ---------------------------------------------------------------- population
 
-namespace Civilian {
-inline constexpr const char* Office = "City.Civilian.Office";
-inline constexpr const char* Tourist = "City.Civilian.Tourist";
-inline constexpr const char* Jogger = "City.Civilian.Jogger";
-inline constexpr const char* Elder = "City.Civilian.Elder";
-} // namespace Civilian
-inline constexpr const char* DefaultDriverTemplate = "City.Driver";
+namespace Civilian = CityTemplates::Civilian;
 
 struct MarkerPlan {
     const char* name;
@@ -146,10 +140,9 @@ void AddWeightMarkers(SceneObject* parent) {
 } // namespace
 
 CONTENT_REGISTER {
-    for (const char* civilian : {Civilian::Office, Civilian::Tourist, Civilian::Jogger, Civilian::Elder})
-        sky::Engine::RegisterTemplate(civilian, [](SceneObject& o) { BuildCityNpc(o, Faction::Civilian); });
-    sky::Engine::RegisterTemplate(DefaultDriverTemplate,
-                                  [](SceneObject& o) { o.AddComponent<DummyDriver>(); });
+    sky::Engine::RegisterTemplate(CityTemplates::Driver, [](SceneObject& o) {
+        o.AddComponent<DummyDriver>()->DriverNPC = CityTemplates::Civilian::Office;
+    });
 }
 
 void BuildRoadNodes(SceneObject* parent) {
@@ -174,7 +167,7 @@ TrafficManager* AddTraffic(SceneObject* city) {
     AddWeightMarkers(markers);
     traffic->CiviliansWeightPoints = markers;
     auto* drivers = o->AddComponent<VehicleDriversWeight>();
-    drivers->DefaultDriver = DefaultDriverTemplate;
+    drivers->DefaultDriver = CityTemplates::Driver;
     traffic->VehicleDriversWeight = drivers;
     return traffic;
 }

@@ -220,7 +220,6 @@ protected:
         auto* links = o->AddComponent<SpecificNPCLinks>();
         links->SmartActionType = type;
         auto* npc = o->AddComponent<AlarmedNpc>();
-        npc->SpecificNpcLinks = links;
         npc->Faction = f;
         npc->Initialization(true, true);
         return npc;

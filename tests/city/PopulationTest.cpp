@@ -6,6 +6,7 @@
 #include "city/DummyDriver.h"
 #include "city/FactionsManager.h"
 #include "city/PrefabDistribution.h"
+#include "city/SimpleHumanoidController.h"
 #include "city/SmartHumanoidController.h"
 #include "city/VehicleDriversWeight.h"
 #include "foundation/GameManager.h"
@@ -100,8 +101,15 @@ TEST(PrefabDistributionTest, MergeSumsByTemplateAndBlendWeighsByInverseDistance)
 class SectorMixTest : public citytest::TrafficScene {
 protected:
     static void SetUpTestSuite() {
-        Engine::RegisterTemplate("Test.Walker", [](SceneObject& o) { o.AddComponent<BaseNPC>(); });
-        Engine::RegisterTemplate("Test.Runner", [](SceneObject& o) { o.AddComponent<BaseNPC>(); });
+        Engine::RegisterTemplate("Test.Quiet",
+                                 [](SceneObject& o) { o.AddComponent<SimpleHumanoidController>(); });
+        Engine::RegisterTemplate("Test.Smart",
+                                 [](SceneObject& o) { o.AddComponent<SmartHumanoidController>(); });
+        for (const char* npc : {"Test.Walker", "Test.Runner"})
+            Engine::RegisterTemplate(npc, [](SceneObject& o) {
+                o.AddComponent<BaseNPC>()->Controllers = {{BaseNPC::NPCControllerType::Simple, "Test.Quiet"},
+                                                          {BaseNPC::NPCControllerType::Smart, "Test.Smart"}};
+            });
         Engine::RegisterTemplate("Test.Statue", [](SceneObject&) {});
     }
     void SetUp() override {
@@ -279,6 +287,9 @@ TEST(SmartControllerTest, ListsEachEnemyOnceButNeverAFriendOrItself) {
     EXPECT_EQ(smart->Targets(false)[0].Get(), hero);
     ASSERT_EQ(smart->Targets(true).size(), 1u);
     EXPECT_EQ(smart->Targets(true)[0].Get(), other);
+    smart->AddPersonalTarget(other);
+    ASSERT_EQ(smart->PersonalTargets().size(), 1u);
     smart->DeInit();
     EXPECT_TRUE(smart->Targets(false).empty());
+    EXPECT_TRUE(smart->PersonalTargets().empty()) << "the next NPC it runs starts with no grudges";
 }

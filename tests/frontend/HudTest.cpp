@@ -5,6 +5,7 @@
 #include "character/PlayerInfoManager.h"
 #include "character/PlayerInteractionsManager.h"
 #include "city/FactionsManager.h"
+#include "content/city/CityBuilder.h"
 #include "content/scenes/SceneKit.h"
 #include "content/ui/GameInterface.h"
 #include "content/ui/Hud.h"
@@ -294,6 +295,14 @@ TEST_F(HudTest, AWorldHealthBarShowsOnlyWhileDamaged) {
         EXPECT_EQ(front->transform().localScale().y, 0.12f);
         EXPECT_LT(sky::Quat::Angle(bar->transform().rotation(), cameraObject->transform().rotation()), 0.01f);
     }
+
+    // The city's guards carry one over their heads.
+    SceneObject* guard = sky::Instantiate(content::CityTemplates::Guard, sky::Vector3(0.0f));
+    ASSERT_NE(guard, nullptr);
+    SceneObject* guardBar = guard->FindChild("HealthBar");
+    ASSERT_NE(guardBar, nullptr);
+    EXPECT_EQ(guard->GetComponent<HitEntity>()->Health->StatDisplay.Get(),
+              guardBar->GetComponent<WorldStatBar>());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
+#include "quests/MetroManager.h"
 
 #include <filesystem>
 #include <regex>
@@ -383,6 +384,12 @@ TEST_F(WaypointTest, TapsPlaceMoveAndTakeAwayTheWaypointOnTheNearestLanePoint) {
     ASSERT_NE(mark->GetComponent<MarkForMiniMap>()->drawedIcon, nullptr) << "the way-point has its map icon";
 
     at = Tap({700.0f, 0.0f, 0.0f}); // snapped to the road point, so still on the map
+    EXPECT_NEAR(at.x, 30.0f, 1e-3f);
+
+    // Riding the metro, taps leave the way-point where it is.
+    SceneObject::Create("Metro")->AddComponent<MetroManager>()->InMetro = true;
+    at = Tap({-40.0f, 0.0f, 10.0f});
+    EXPECT_TRUE(mark->activeSelf());
     EXPECT_NEAR(at.x, 30.0f, 1e-3f);
 }
 

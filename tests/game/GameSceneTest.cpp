@@ -8,6 +8,7 @@
 #include "character/HitEntity.h"
 #include "character/Player.h"
 #include "character/PlayerManager.h"
+#include "city/BaseStatusNPC.h"
 #include "combat/HitEffects.h"
 #include "content/Content.h"
 #include "content/character/Hero.h"
@@ -109,7 +110,7 @@ TEST_F(GameSceneTest, AGuardKilledByDamageRaisesTheBusKillEventWithoutAnError) {
     HitEntity* guard = nullptr;
     for (int i = 0; i < 300 && !guard; ++i) {
         engine->Frame(kFrame);
-        for (HitEntity* e : sky::FindObjectsOfType<HitEntity>())
+        for (HitEntity* e : sky::FindObjectsOfType<BaseStatusNPC>())
             if (e->Faction == Faction::Gang && !e->IsDead()) guard = e;
     }
     ASSERT_NE(guard, nullptr);

@@ -3,6 +3,7 @@
 #include "character/EntityManager.h"
 #include "character/HitEntity.h"
 #include "city/BaseNPC.h"
+#include "city/SimpleHumanoidController.h"
 #include "city/SmartHumanoidController.h"
 #include "foundation/ObjectRespawner.h"
 #include "foundation/SectorManager.h"

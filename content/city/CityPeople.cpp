@@ -1,0 +1,235 @@
+// The city's people as authored content: four kinds of civilians and the guard, each a humanoid body with
+// the NPC shell, its status and ragdoll, its voice and water sensor; the controllers they run (with the
+// obstacle sensor and the animation state machine each brings); the ragdoll body and its get-up object;
+// and the pick-ups dead people drop.
+
+#include "character/CharacterWaterSensor.h"
+#include "city/BaseNPC.h"
+#include "city/BodyPartDamageReciever.h"
+#include "city/DummyNPCSensor.h"
+#include "city/ForceGetOutReset.h"
+#include "city/HumanoidNPC.h"
+#include "city/HumanoidStatusNPC.h"
+#include "city/PedestrianHumanoidController.h"
+#include "city/SmartHumanoidController.h"
+#include "city/SpecificNPCLinks.h"
+#include "city/TalkingObject.h"
+#include "content/Content.h"
+#include "content/character/Hero.h"
+#include "content/city/CityBuilder.h"
+#include "content/ui/Hud.h"
+#include "items/PickUpKinds.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/RigidBody.h"
+
+#include <memory>
+#include <string>
+
+using sky::SceneObject;
+using sky::Vector3;
+using ControllerType = BaseNPC::NPCControllerType;
+
+namespace content {
+
+namespace {
+
+// Root-motion speed of the people's walk clip, metres per second.
+constexpr float WalkSpeed = 1.4f;
+
+// The state machine of a controller: standing, walking on "Walk" (the quiet ones only), and the forced
+// get-out of a driver pulled from his seat on "ForceGet".
+std::shared_ptr<sky::AnimatorController> PeopleController(bool walks) {
+    sky::AnimatorControllerBuilder b(walks ? "PeopleQuiet" : "PeopleCombat");
+    b.Bool("Walk").Bool("ForceGet");
+    b.Layer("Base");
+    b.State("Idle", sky::AnimationClip::Create("Idle", 2.0f, true));
+    if (walks) {
+        auto walk = sky::AnimationClip::Create("Walk", 1.1f, true);
+        walk->SetRootMotion({0, 0, WalkSpeed});
+        b.State("Walk", walk);
+        b.Transition("Idle", "Walk").If("Walk").Duration(0.15f);
+        b.Transition("Walk", "Idle").IfNot("Walk").Duration(0.15f);
+    }
+    b.State("ForceGetOut", sky::AnimationClip::Create("ForceGetOut", 1.5f, false)).Script<ForceGetOutReset>();
+    b.AnyState("ForceGetOut").If("ForceGet").Duration(0.1f);
+    b.Transition("ForceGetOut", "Idle").ExitTime(1.0f).Duration(0.1f);
+    return b.Build();
+}
+
+const std::shared_ptr<sky::AnimatorController>& QuietStates() {
+    static const auto states = PeopleController(true);
+    return states;
+}
+
+const std::shared_ptr<sky::AnimatorController>& CombatStates() {
+    static const auto states = PeopleController(false);
+    return states;
+}
+
+// The state machine a controller brings, on a switched-off animator of its own.
+void BringStates(BaseControllerNPC& controller, const std::shared_ptr<sky::AnimatorController>& states) {
+    auto* carrier = controller.sceneObject()->AddComponent<sky::Animator>(states);
+    carrier->SetEnabled(false);
+    controller.AnimatorWithController = carrier;
+}
+
+// A quiet controller stops for anything in the box ahead of its chest.
+template <class Controller> void BuildQuietController(SceneObject& o) {
+    auto* controller = o.AddComponent<Controller>();
+    controller->StoppingDistance = 1.0f;
+    controller->RotateSpeed = 3.0f;
+    BringStates(*controller, QuietStates());
+    SceneObject* sensor = SceneObject::Create("ObstacleSensor", &o);
+    sensor->SetLayer(sky::LayerMask::NameToLayer("CollisionSensor"));
+    auto* box = sensor->AddComponent<sky::BoxCollider>();
+    box->SetCenter({0, 1.1f, 0.75f});
+    box->SetSize({0.6f, 1.0f, 0.7f});
+    box->SetTrigger(true);
+    controller->ObstacleSensor = sensor->AddComponent<DummyNPCSensor>();
+}
+
+std::vector<TalkingObject::Phrase> Phrases(const char* voice, bool guard) {
+    auto clips = [voice](const char* kind, int count, float length) {
+        std::vector<std::shared_ptr<sky::AudioClip>> out;
+        for (int i = 1; i <= count; ++i)
+            out.push_back(sky::AudioClip::Create(std::string(voice) + kind + std::to_string(i), length));
+        return out;
+    };
+    using T = TalkingObject::PhraseType;
+    return {{T::Greeting, clips("Greeting", 3, 1.2f), guard ? 0.3f : 0.6f},
+            {T::Alarm, clips("Alarm", 2, 1.0f), 0.8f},
+            {T::RunOut, clips("RunOut", 2, 1.4f), 0.7f},
+            {T::Attack, clips("Attack", 2, 0.9f), guard ? 0.9f : 0.4f}};
+}
+
+template <class Kind> SceneObject& Drop(SceneObject& o) {
+    o.AddComponent<Kind>();
+    auto* trigger = o.AddComponent<sky::SphereCollider>();
+    trigger->SetRadius(0.6f);
+    trigger->SetTrigger(true);
+    return o;
+}
+
+const CityPerson& Person(const char* name) {
+    static const CityPerson office{Faction::Civilian, 1.0f, 100.0f, 1, 2.0f, true, "Office"};
+    static const CityPerson tourist{Faction::Civilian, 0.95f, 100.0f, 0, 3.0f, true, "Tourist"};
+    static const CityPerson jogger{Faction::Civilian, 1.05f, 120.0f, 1, 4.0f, true, "Jogger"};
+    static const CityPerson elder{Faction::Civilian, 0.9f, 60.0f, 0, 1.0f, true, "Elder"};
+    const std::string n = name;
+    if (n == CityTemplates::Civilian::Tourist) return tourist;
+    if (n == CityTemplates::Civilian::Jogger) return jogger;
+    if (n == CityTemplates::Civilian::Elder) return elder;
+    return office;
+}
+
+} // namespace
+
+void BuildCityNpc(SceneObject& o, const CityPerson& person) {
+    const int character = sky::LayerMask::NameToLayer("Character");
+    o.SetLayer(character);
+    auto* body = o.AddComponent<sky::RigidBody>();
+    body->SetMass(70.0f);
+    body->SetConstraints(sky::RigidbodyConstraints::FreezeRotation);
+    auto* animator = o.AddComponent<sky::Animator>(QuietStates());
+    auto* voice = o.AddComponent<sky::AudioSource>();
+    voice->playOnAwake = false;
+    voice->spatialBlend = 1.0f;
+
+    // The model carries the rig, the capsule and the head's hit box; a ragdoll copies its pose.
+    SceneObject* model = SceneObject::Create("Model", &o);
+    model->SetLayer(character);
+    model->transform().SetLocalScale(Vector3(person.height));
+    AddHumanRig(model);
+    auto* capsule = model->AddComponent<sky::CapsuleCollider>();
+    capsule->SetHeight(1.55f);
+    capsule->SetRadius(0.3f);
+    capsule->SetCenter({0, 0.775f, 0});
+    SceneObject* head = model->FindDeep("head");
+    auto* headBox = head->AddComponent<sky::SphereCollider>();
+    headBox->SetRadius(0.12f);
+    headBox->SetCenter({0, 0.1f, 0});
+
+    SceneObject* water = SceneObject::Create("WaterSensor", &o);
+    water->SetLayer(character);
+    water->transform().SetLocalPosition({0, 0.2f, 0});
+    auto* waterTrigger = water->AddComponent<sky::SphereCollider>();
+    waterTrigger->SetRadius(0.2f);
+    waterTrigger->SetTrigger(true);
+    auto* waterSensor = water->AddComponent<CharacterWaterSensor>();
+
+    auto* links = o.AddComponent<SpecificNPCLinks>();
+    links->Hips = model->FindDeep("hips");
+    links->Head = head;
+    links->LeftHand = model->FindDeep("hand.L");
+    links->RightHand = model->FindDeep("hand.R");
+    links->ModelColliders = {capsule, headBox};
+    links->SmartActionType = static_cast<ActionType>(person.temperament);
+    links->SmartSprintTime = person.sprintTime;
+
+    auto* talking = o.AddComponent<TalkingObject>();
+    talking->Phrases = Phrases(person.voice, person.faction != Faction::Civilian);
+
+    auto* status = o.AddComponent<HumanoidStatusNPC>();
+    status->Faction = person.faction;
+    status->Health->Setup(person.health, person.health);
+    status->MainCollider = capsule;
+    status->SetNPCShootVectorOffset({0, 1.3f * person.height, 0});
+    status->WaterSensor = waterSensor;
+    status->Ragdoll = CityTemplates::NpcRagdoll;
+    status->RagdollWakeUper = CityTemplates::NpcWakeUper;
+    status->RagdollDestroyTime = 10.0f;
+    auto* headHits = head->AddComponent<BodyPartDamageReciever>();
+    headHits->RerouteEntity = status;
+    headHits->Faction = person.faction;
+    headHits->DamageCounter = 2.0f;
+
+    auto* npc = o.AddComponent<HumanoidNPC>();
+    npc->Controllers = {{ControllerType::Simple, CityTemplates::SimpleController},
+                        {ControllerType::Smart, CityTemplates::SmartController}};
+    if (person.walksSidewalks)
+        npc->Controllers.push_back({ControllerType::Pedestrian, CityTemplates::PedestrianController});
+    npc->QuietControllerType = ControllerType::Simple;
+    npc->NPCRigidbody = body;
+    npc->NPCAnimator = animator;
+    npc->RootModel = model;
+    npc->SpecificNpcLinks = links;
+    npc->StatusNpc = status;
+    npc->NPCPhrases = talking;
+    npc->WaterSensor = waterSensor;
+}
+
+CONTENT_REGISTER {
+    for (const char* civilian : CityTemplates::Civilian::All)
+        sky::Engine::RegisterTemplate(civilian,
+                                      [civilian](SceneObject& o) { BuildCityNpc(o, Person(civilian)); });
+    sky::Engine::RegisterTemplate(CityTemplates::Guard, [](SceneObject& o) {
+        BuildCityNpc(o, CityPerson{Faction::Gang, 1.05f, 150.0f, 2, 2.0f, false, "Guard"});
+        AddWorldStatBar(&o, o.GetComponent<HumanoidStatusNPC>(), 2.3f);
+    });
+
+    sky::Engine::RegisterTemplate(CityTemplates::SimpleController,
+                                  BuildQuietController<SimpleHumanoidController>);
+    sky::Engine::RegisterTemplate(CityTemplates::PedestrianController,
+                                  BuildQuietController<PedestrianHumanoidController>);
+    sky::Engine::RegisterTemplate(CityTemplates::SmartController, [](SceneObject& o) {
+        BringStates(*o.AddComponent<SmartHumanoidController>(), CombatStates());
+    });
+
+    sky::Engine::RegisterTemplate(CityTemplates::NpcRagdoll, BuildHumanRagdoll);
+    sky::Engine::RegisterTemplate(CityTemplates::NpcWakeUper, BuildHumanWakeUper);
+
+    sky::Engine::RegisterTemplate(CityTemplates::MoneyDrop, [](SceneObject& o) { Drop<MoneyPickup>(o); });
+    sky::Engine::RegisterTemplate(CityTemplates::EnergyDrop, [](SceneObject& o) { Drop<EnergyPickup>(o); });
+    for (int size = 0; size < 3; ++size)
+        sky::Engine::RegisterTemplate(CityTemplates::HealthDrop[size], [size](SceneObject& o) {
+            Drop<HealthPickup>(o).GetComponent<HealthPickup>()->HealthPackType =
+                static_cast<HealthPackType>(size);
+        });
+}
+
+} // namespace content
