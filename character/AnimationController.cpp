@@ -40,6 +40,7 @@ void AnimationController::Awake() {
     // Animation events of the hero's clips.
     SetHandler("Smash", [this] { Smash(); });
     SetHandler("StartTweak", [this] { StartTweak(); });
+    SetHandler("RopeFlyReshoot", [this] { RopeFlyReshoot(); });
 }
 
 void AnimationController::FixedUpdate() {
@@ -149,6 +150,9 @@ void AnimationController::Move(const Input& controllerInput) {
         else if (!AnimOnGround && !swims)
             HandleAirborneVelocities();
     }
+
+    const bool ropeAvailable = useRope || (IsSuperFlying && UseRopeWhileFlying);
+    if (isPlayer && ropeAvailable && !(animState == AnimState::Fly && input.sprint)) HandleRopeStage();
 
     UpdateAnimator();
     rbody->SetVelocity(velocity);
@@ -346,7 +350,8 @@ bool AnimationController::CanJump() const {
 }
 
 void AnimationController::HandleAirborneVelocities() {
-    if (!ropeIsActive && animState != AnimState::WallClimb) rbody->SetUseGravity(true);
+    // The ground check switched gravity on; on the rope or on a wall it stays off.
+    rbody->SetUseGravity(!ropeIsActive && animState != AnimState::WallClimb);
     if (useGravityMults) {
         gravityMultiplier = animState == AnimState::Move ? fallGravityMultiplier : jumpGravityMultiplier;
     } else {

@@ -23,6 +23,7 @@
 #include <vector>
 
 class Player;
+class Rope;
 class SurfaceSensor;
 class DrivableVehicle;
 enum class VehicleType;
@@ -171,6 +172,7 @@ public:
     float OverHighDamagePerTic = 25.0f;
     std::vector<sky::Ref<sky::SceneObject>> ShootRopeButtons;
     sky::Ref<sky::SceneObject> SprintButton;
+    sky::Ref<::Rope> rope;   // the drawn rope
     std::string SmashPrefab; // pooled template of the ground smash; empty: the body does not smash
     sky::Ref<sky::SceneObject> CharacterModel;
     sky::Ref<sky::Animator> MainAnimator;
@@ -198,6 +200,31 @@ public:
     // Stands the capsule upright when something laid it along the body.
     void SetCapsuleToVertical();
     void SetAnimator(sky::Animator* newAnimator) { MainAnimator = newAnimator; }
+
+    // ---- the rope
+
+    static float ForceScale(float distance);
+    static bool LayerInLayerMask(int layer, int mask);
+    // Neither the drag nor the fail clip is playing.
+    bool RopeAnimationsFinished() const;
+    void ShootRope();
+    // Animation event of the rope flight clip: a new shot from the air.
+    void RopeFlyReshoot();
+    void BeginRopeFlyStage();
+    void BeginDragStage();
+    void RopeFlyStart();
+    void RopeFlying();
+    void RopeFlyFinish();
+    void RopeFlyCancel();
+    void Drag();
+    void Push(sky::RigidBody* r, float directionMultiplier, float upMultiplier, const sky::Vector3& offset);
+    void HideShowButtons();
+    void ActivateObjectWithDelay(sky::SceneObject* obj, float delay);
+    RopeShootState CurrentRopeState() const { return ropeState; }
+    const sky::RaycastHit& RopeTarget() const { return target; }
+    const sky::Vector3& MovingTargetOffset() const { return movingTargetOffset; }
+    bool FlyCameraEnabled() const { return flyCameraEnabled; }
+    float CooldownStartTime() const { return cooldownStartTime; }
 
     // ---- queries
 
@@ -265,6 +292,7 @@ public:
     void FixedUpdate() override;
     void OnRootMotion(sky::Animator& animator) override;
     void OnIKPass(sky::Animator& animator, int layer) override;
+    void OnCollisionEnter(const sky::Collision& collision) override;
 
     // Parameter ids, computed once from the names (GenerateAnimatorHashes).
     int ForwardHash = 0, TurnHash = 0, CrouchHash = 0, OnGroundHash = 0, JumpHash = 0, JumpLegHash = 0;
@@ -294,6 +322,16 @@ protected:
     void UpdateAnimator();
     void GenerateAnimatorHashes();
 
+    // The rope (step 14).
+    void HandleRopeStage();
+    bool RopeCooledDown() const;
+    bool RopeClimbAngle(const sky::Vector3& normal) const;
+    void RopeJumpOffTheWall();
+    void SpendRopeStamina();
+    void PlayRopeSound() const;
+    // A contact while flying on the rope ends the flight.
+    void RopeContact(const sky::Collision& collision);
+
     bool HeroSwims() const;
     float DeltaTime() const;
     float FirstClipDelay() const;
@@ -320,6 +358,13 @@ protected:
     bool ropeIsActive = false;
     RopeShootState ropeState = RopeShootState::Default;
     sky::RaycastHit target;
+    // The shot's collider and body as handles: what the rope caught may be gone when the pull comes.
+    sky::Ref<sky::Collider> targetCollider;
+    sky::Ref<sky::RigidBody> targetBody;
+    float startTime = 0.0f;
+    float cooldownStartTime = 0.0f;
+    sky::Vector3 movingTargetOffset{0.0f};
+    float activateTimer = 0.0f;
     bool isPlayer = false;
     sky::Ref<Player> player;
     sky::Vector3 prevFallVelocity{0.0f};

@@ -8,6 +8,7 @@
 #include "character/PlayerDieManager.h"
 #include "character/PlayerInteractionsManager.h"
 #include "character/PlayerManager.h"
+#include "character/Rope.h"
 #include "character/StatDisplays.h"
 #include "character/SurfaceSensor.h"
 #include "character/TargetManager.h"
@@ -707,6 +708,7 @@ void Player::Resurrect(bool) {
     }
     if (motor) {
         motor->SetEnabled(true);
+        if (Rope* drawn = motor->rope.Get()) drawn->Disable();
         motor->Reset();
     }
 

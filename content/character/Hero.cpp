@@ -5,6 +5,7 @@
 #include "character/OnLevelUpEffectEnabler.h"
 #include "character/Player.h"
 #include "character/PlayerSetuper.h"
+#include "character/Rope.h"
 #include "character/SuperKick.h"
 #include "character/SurfaceSensor.h"
 #include "city/RagdollStatus.h"
@@ -15,6 +16,7 @@
 #include "combat/WeaponController.h"
 #include "content/Content.h"
 #include "content/combat/Weapons.h"
+#include "content/controls/ControlsLayout.h"
 #include "content/items/Outfits.h"
 #include "foundation/DelayedDisableObject.h"
 #include "foundation/DontGoThroughThings.h"
@@ -23,7 +25,10 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/Material.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/Shader.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
@@ -77,8 +82,9 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     getIn->AddEvent(0.4f, "StartTweak");
     auto seated = Clip("Seated", 2.0f, true);
     auto getOut = Clip("GetOut", 1.5f, false);
+    // The flight loop calls no re-shot: one within the shot's cooldown would drop the pull mid-air and
+    // leave the rope on with nothing to do.
     auto ropeFly = Clip("RopeFly", 1.0f, true);
-    ropeFly->AddEvent(0.5f, "RopeFlyReshoot");
     auto ropeDrag = Clip("RopeDrag", 0.9f, false);
     auto ropeFail = Clip("RopeFail", 0.7f, false);
     auto fly = Clip("Fly", 1.0f, true);
@@ -369,6 +375,29 @@ void AddSuperKick(SceneObject& hero) {
     kick->SetEnabled(false);
 }
 
+// The drawn rope starts at the right hand; its look is a thin pale line.
+void AddRope(SceneObject& o, SceneObject* model) {
+    SceneObject* ropeObject = SceneObject::Create("Rope", &o);
+    auto* line = ropeObject->AddComponent<sky::LineRenderer>();
+    line->useWorldSpace = false;
+    line->style.startWidth = line->style.endWidth = 0.03f;
+    line->style.startColor = line->style.endColor = {0.9f, 0.9f, 0.85f, 1.0f};
+    line->SetSharedMaterial(std::make_shared<sky::Material>(sky::Shader::Find("Unlit/Color")));
+    line->SetEnabled(false);
+    auto* rope = ropeObject->AddComponent<Rope>();
+    rope->HookPlaceholder = model->FindDeep("hand.R");
+    auto* motor = o.GetComponent<AnimationController>();
+    if (!motor) return;
+    motor->rope = rope;
+    // The rope flies to building fronts, drags props, bodies, people and vehicles, and the ground, posts
+    // and kerbs stop it.
+    motor->WallsLayerMask = sky::LayerMask::GetMask("ComplexStaticObject");
+    motor->DragLayerMask = sky::LayerMask::GetMask("SmallDynamic", "BigDynamic", "Character");
+    motor->DoNotShootThroughThisLayerMask =
+        sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject");
+    motor->StaminaCost = 10.0f;
+}
+
 void BuildHero(SceneObject& o) {
     const int ground = sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject",
                                                "ComplexStaticObject", "BigDynamic");
@@ -476,6 +505,7 @@ void BuildHero(SceneObject& o) {
     hero->AudioSource->playOnAwake = false;
     ArmHero(o);
     AddSuperKick(o);
+    AddRope(o, model);
     helper->WeaponController = o.GetComponent<WeaponController>();
     initializer->PlayerWc = helper->WeaponController;
 }
@@ -543,6 +573,13 @@ std::shared_ptr<sky::AnimatorController> HeroAnimatorController() {
 std::shared_ptr<UpgradeList> HeroStatTable() {
     static const std::shared_ptr<UpgradeList> table = BuildStatTable();
     return table;
+}
+
+void BindRopeButtons(sky::SceneObject* hero, sky::SceneObject* gameCanvas) {
+    auto* motor = hero ? hero->GetComponent<AnimationController>() : nullptr;
+    if (!motor) return;
+    motor->ShootRopeButtons = {ControlButton(gameCanvas, "ShootRope")};
+    motor->SprintButton = ControlButton(gameCanvas, "Sprint");
 }
 
 sky::SceneObject* PlaceHero(sky::SceneObject* parent, const Vector3& position) {

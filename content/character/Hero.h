@@ -53,6 +53,8 @@ std::shared_ptr<sky::AnimatorController> HeroAnimatorController();
 // The hero's stat table: each stat's value after 0 to 5 spent points. Shared by every hero body.
 std::shared_ptr<UpgradeList> HeroStatTable();
 // The hero standing at `position` under `parent`, named "Hero".
+// The rope and sprint buttons of the on-foot controls, for the hero's rope.
+void BindRopeButtons(sky::SceneObject* hero, sky::SceneObject* gameCanvas);
 sky::SceneObject* PlaceHero(sky::SceneObject* parent, const sky::Vector3& position);
 // The level-up burst under the hero, and its enabler under `parent` (made after the level manager).
 void AddLevelUpEffect(sky::SceneObject* parent, sky::SceneObject* hero);

@@ -72,6 +72,7 @@ CONTENT_REGISTER {
         content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), gameCanvas);
         if (auto* kick = hero->GetComponentInChildren<SuperKick>(true))
             kick->SuperKickButton = content::ControlButton(gameCanvas, SuperKick::SuperKickAxisName);
+        content::BindRopeButtons(hero, gameCanvas);
         content::AddPlayerManager(root);
         // The item catalogue and the shop, after the hero is set up: the shop puts the stored loadout and
         // super-powers on him as it wakes. The powers' buttons are the controls'.
