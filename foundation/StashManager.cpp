@@ -1,5 +1,6 @@
 #include "foundation/StashManager.h"
 
+#include "combat/EffectArea.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
 #include "foundation/PseudoDynamicObject.h"
@@ -64,6 +65,8 @@ void StashManager::UpdateObjects() {
     }
     for (ObjectRespawner* r : sky::FindObjectsOfType<ObjectRespawner>(true))
         collected.push_back(r->sceneObject());
+    for (EffectArea* a : sky::FindObjectsOfType<EffectArea>(true))
+        collected.push_back(a->sceneObject());
 
     std::vector<sky::Ref<sky::SceneObject>> kept;
     for (const auto& ref : ObjectsToManage)

@@ -3,6 +3,7 @@
 #include "character/ShootinIKHandler.h"
 #include "character/TargetManager.h"
 #include "combat/AmmoManager.h"
+#include "combat/EffectAreaProjectile.h"
 #include "combat/LaserTracer.h"
 #include "combat/MeleeDamageTrigger.h"
 #include "combat/MeleeWeapon.h"
@@ -15,6 +16,7 @@
 #include "combat/WeaponManager.h"
 #include "combat/WeaponSlotButtons.h"
 #include "content/Content.h"
+#include "content/combat/Combos.h"
 #include "content/scenes/SceneKit.h"
 #include "content/vehicles/Vehicles.h"
 #include "foundation/GameplayUtils.h"
@@ -121,6 +123,7 @@ void BuildFists(SceneObject& o) {
     w->AttackDistance = 1.0f;
     w->MeleeType = MeleeWeaponType::Hand;
     w->image = "Weapon_Fists";
+    AddWeaponCombos(o);
 }
 
 void BuildGlock(SceneObject& o) {
@@ -128,6 +131,7 @@ void BuildGlock(SceneObject& o) {
     w->Type = WeaponTypes::Pistol;
     w->AmmoType = AmmoTypes::mm9;
     w->WeaponNameInList = WeaponNameList::Glock;
+    AddWeaponCombos(o);
     w->RangedWeaponType = RangedWeaponType::Pistol;
     w->AttackDistance = 80.0f;
     w->Damage = 20.0f;
@@ -242,7 +246,8 @@ void BuildRocketLauncher(SceneObject& o) {
     Grip(o, 0.3f);
 }
 
-void BuildRocket(SceneObject& o) {
+// A rocket's body: a light, gravity-free ball with a short trail, exploding where it hits.
+template <class P> P* RocketOf(SceneObject& o) {
     o.SetLayer(sky::LayerMask::NameToLayer("SmallDynamic"));
     auto* body = o.AddComponent<sky::RigidBody>();
     body->SetMass(5.0f);
@@ -250,15 +255,29 @@ void BuildRocket(SceneObject& o) {
     o.AddComponent<sky::SphereCollider>()->SetRadius(0.15f);
     auto* trail = o.AddComponent<sky::TrailRenderer>();
     trail->time = 0.4f;
-    auto* rocket = o.AddComponent<BallisticProjectile>();
+    auto* rocket = o.AddComponent<P>();
     rocket->Trail = trail;
     rocket->ExplosionPrefab = VehicleTemplates::Explosion;
+    rocket->HitDamageType = DamageType::Explosion;
+    return rocket;
+}
+
+void BuildRocket(SceneObject& o) {
+    auto* rocket = RocketOf<BallisticProjectile>(o);
     rocket->ExplosionRange = 6.0f;
     rocket->ExplosionDamage = 120.0f;
     rocket->ExplosionForce = 800.0f;
-    rocket->HitDamageType = DamageType::Explosion;
     rocket->DetachedTrail = WeaponTemplates::RocketSmoke;
     rocket->DetachedTrailLifeTime = 2.0f;
+}
+
+// Leaves a fire behind where it hits.
+void BuildFireRocket(SceneObject& o) {
+    auto* rocket = RocketOf<EffectAreaProjectile>(o);
+    rocket->ExplosionRange = 4.0f;
+    rocket->ExplosionDamage = 60.0f;
+    rocket->ExplosionForce = 400.0f;
+    rocket->AreaEffectTemplate = ComboTemplates::FireArea;
 }
 
 void BuildRocketSmoke(SceneObject& o) {
@@ -430,6 +449,7 @@ CONTENT_REGISTER {
     sky::Engine::RegisterTemplate(WeaponTemplates::Blaster, BuildBlaster);
     sky::Engine::RegisterTemplate(WeaponTemplates::RocketLauncher, BuildRocketLauncher);
     sky::Engine::RegisterTemplate(WeaponTemplates::Rocket, BuildRocket);
+    sky::Engine::RegisterTemplate(ComboTemplates::FireRocket, BuildFireRocket);
     sky::Engine::RegisterTemplate(WeaponTemplates::RocketSmoke, BuildRocketSmoke);
     sky::Engine::RegisterTemplate(WeaponTemplates::BulletTrace, BuildBulletTrace);
     sky::Engine::RegisterTemplate(WeaponTemplates::LaserBeam, BuildLaserBeam);

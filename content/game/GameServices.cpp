@@ -15,6 +15,7 @@
 #include "city/FactionsManager.h"
 #include "city/TrafficManager.h"
 #include "combat/AmmoManager.h"
+#include "combat/ComboManager.h"
 #include "combat/ExplosionSFX.h"
 #include "combat/HitEffects.h"
 #include "combat/TraceSFX.h"
@@ -217,6 +218,7 @@ std::vector<ManagerPresence> GameManagers() {
         {"AmmoManager", [] { return AmmoManager::Instance(); }},
         {"WeaponManager", [] { return WeaponManager::Instance(); }},
         {"TraceSFX", [] { return TraceSFX::Instance(); }},
+        {"ComboManager", [] { return ComboManager::Instance(); }},
     };
     std::vector<ManagerPresence> out;
     for (const auto& [name, instance] : probes)

@@ -8,6 +8,7 @@
 #include "content/character/DeathScreen.h"
 #include "content/character/Hero.h"
 #include "content/city/CityBuilder.h"
+#include "content/combat/Combos.h"
 #include "content/combat/Weapons.h"
 #include "content/controls/ControlsLayout.h"
 #include "content/game/GameServices.h"
@@ -67,6 +68,8 @@ CONTENT_REGISTER {
         // The banner strip takes the bottom of the screen from the interface root's panels.
         content::AddBannerStrip(uiCanvas, interface->sceneObject());
         content::AddPowerUpTimers(gameCanvas);
+        content::AddComboManager(root, gameCanvas);
+        content::PlaceFire(root, {14.0f, 0.0f, 14.0f});
         ui->SetActive(true);
 
         content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), gameCanvas);
