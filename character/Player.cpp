@@ -4,6 +4,7 @@
 #include "camera/EffectManager.h"
 #include "camera/Effects.h"
 #include "character/AnimationController.h"
+#include "character/CharacterSensor.h"
 #include "character/EntityManager.h"
 #include "character/PlayerDieManager.h"
 #include "character/PlayerInteractionsManager.h"
@@ -12,6 +13,7 @@
 #include "character/StatDisplays.h"
 #include "character/SurfaceSensor.h"
 #include "character/TargetManager.h"
+#include "city/DriverStatus.h"
 #include "city/RagdollStatus.h"
 #include "city/RagdollWakeUper.h"
 #include "combat/AmmoManager.h"
@@ -101,8 +103,8 @@ CharacterStat* Player::CurrentStamina() {
 }
 
 SurfaceSensor* Player::Sensor() {
-    if (!CharacterSensor) CharacterSensor = GetComponentInChildren<SurfaceSensor>(true);
-    return CharacterSensor.Get();
+    if (!surfaceSensor) surfaceSensor = GetComponentInChildren<SurfaceSensor>(true);
+    return surfaceSensor.Get();
 }
 
 // ---------------------------------------------------------------- set-up
@@ -127,6 +129,7 @@ void Player::Initialization(bool setUpHealth, bool) {
     if (!rigidbody) rigidbody = GetComponent<sky::RigidBody>();
     if (!collider) collider = GetComponent<sky::Collider>();
     Sensor();
+    if (!CharacterSensor) CharacterSensor = GetComponentInChildren<::CharacterSensor>(true);
     if (!agent) agent = GetComponent<sky::NavigationAgent>();
     if (sky::NavigationAgent* a = agent.Get())
         a->SetEnabled(false);
@@ -693,7 +696,7 @@ void Player::Resurrect(bool) {
         body->SetKinematic(false);
         body->SetVelocity(Vec3::zero);
     }
-    if (SurfaceSensor* sensor = Sensor()) sensor->sceneObject()->SetActive(true);
+    if (::CharacterSensor* sensor = CharacterSensor.Get()) sensor->sceneObject()->SetActive(true);
     SetEnabled(true);
 
     Dead = false;

@@ -17,7 +17,10 @@
 #include <vector>
 
 class CameraMode;
+class CharacterSensor;
 class DontGoThroughThings;
+class DrivableVehicle;
+class DriverStatus;
 class InputManager;
 class PlayerInteractionsManager;
 class PlayerStoreProfile;
@@ -71,8 +74,10 @@ public:
     sky::Ref<sky::NavigationAgent> agent;
     sky::Ref<sky::Collider> collider;
     sky::Ref<sky::RigidBody> rigidbody;
+    // The hero's trigger that notices vehicles around him; found in his children when not authored.
+    sky::Ref<::CharacterSensor> CharacterSensor;
     // The hero's surface sensor, in his children; found at set-up (or on first use) when not authored.
-    sky::Ref<SurfaceSensor> CharacterSensor;
+    sky::Ref<SurfaceSensor> surfaceSensor;
     int BlockedLayerMask = 0; // layers that block a vehicle door
     float StaminaPerSprint = 0.4f;
     float StaminaPerFlySprint = 0.4f;
@@ -87,7 +92,7 @@ public:
     sky::Vector3 ExplosionOffset{0.0f, -0.1f, 0.0f};
     std::string DriverStatusPrefab;
     // The hero's damageable seat while driving.
-    sky::Ref<HitEntity> InitiatedDriverStatus;
+    sky::Ref<DriverStatus> InitiatedDriverStatus;
     sky::Ref<sky::SceneObject> initiatedDriverStatusGO;
     std::vector<std::shared_ptr<sky::AudioClip>> FlySounds;
     PlayerEnableDisableDelegate PlayerDisableEvent;
@@ -112,6 +117,7 @@ public:
     bool needToSwitchDefMoveState = false;
     bool nearWalls = false;
     bool FlyingSound = false;
+    sky::RoutineHandle jumpOut;
 
     // ---- properties
 
@@ -159,6 +165,22 @@ public:
     void Resurrect(bool registerInManager = true) override;
 
     SurfaceSensor* Sensor();
+
+    // Seat changes: between standing in the world and sitting in a vehicle.
+    // isInOut true: getting in; crash: leave at once, without the exit animation.
+    void GetInOutVehicle(bool isInOut, bool force, DrivableVehicle* vehicle, bool crash);
+    void EnterToVehicleInstantly(DrivableVehicle* vehicle);
+    void ForcedOutOfTheVehicle(const sky::Vector3& offset, DrivableVehicle* vehicle);
+    // The timed jump out of a moving vehicle (or of a vehicle the hero died in); a new one replaces a
+    // running one. lookOnVehicleFirst is not used.
+    void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
+                            bool lookOnVehicleFirst, bool jumpInAir, bool revertYRotateOnFinish,
+                            DrivableVehicle* vehicle);
+    bool IsJumpingOut() const { return static_cast<bool>(jumpOut); }
+    // Places the hero's damageable seat in the vehicle (activated after delayedActivateTime when above 0),
+    // or takes it away.
+    void ProceedDriverStatus(DrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime);
+    void DelayedDriverStatusActivator();
     // The current body's stamina (each body has its own); the first registered stats without a hero.
     static CharacterStat* CurrentStamina();
 
@@ -187,6 +209,8 @@ public:
     void FixedUpdate() override;
 
 private:
+    sky::Routine JumpOut(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
+                         bool revertYRotateOnFinish);
     void Brain();
     void ChooseMoveState(bool aimRanged);
     void ApplyCameraConfiguration(MoveState previous);

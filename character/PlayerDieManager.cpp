@@ -4,11 +4,12 @@
 #include "character/HitEntity.h"
 #include "character/Player.h"
 #include "character/PlayerInfoManager.h"
+#include "character/PlayerInteractionsManager.h"
 #include "character/PlayerManager.h"
-#include "foundation/DontGoThroughThings.h"
 #include "city/FactionsManager.h"
 #include "city/GameEvent.h"
 #include "controls/Controls.h"
+#include "foundation/DontGoThroughThings.h"
 #include "foundation/SceneLookup.h"
 #include "foundation/SectorManager.h"
 #include "frontend/HelpfullAdsManager.h"
@@ -175,6 +176,8 @@ void PlayerDieManager::OnPlayerDie() {
     deadEventTriggered = true;
     ResetPanel();
     PlayerDiedEvent.Invoke(sky::Time::time());
+    if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find())
+        interactions->SwitchInOutVehicleButtons(false, false, false);
     if (FactionsManager* factions = FactionsManager::Find()) {
         factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
         factions->ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);

@@ -8,6 +8,7 @@
 #include "character/PlayerInteractionsManager.h"
 #include "character/PlayerSetuper.h"
 #include "character/SuperKick.h"
+#include "city/DriverStatus.h"
 #include "city/RagdollStatus.h"
 #include "combat/RangedWeapon.h"
 #include "combat/WeaponController.h"
@@ -16,6 +17,7 @@
 #include "items/StuffHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
+#include "vehicles/DrivableVehicle.h"
 
 #include <algorithm>
 
@@ -103,6 +105,11 @@ sky::SceneObject* PlayerManager::PlayerRagdoll() {
 HitEntity* PlayerManager::PlayerAsTarget() {
     ::Player* hero = Hero();
     if (!hero) return Player();
+    // Seated, the hero is reached through his damageable seat.
+    if (const PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find();
+        interactions && interactions->inVehicle)
+        if (DrivableVehicle* vehicle = interactions->LastDrivableVehicle.Get())
+            if (DriverStatus* seat = vehicle->CurrentDriver.Get()) return seat;
     if (sky::SceneObject* ragdoll = hero->CurrentRagdoll())
         if (auto* status = ragdoll->GetComponentInChildren<RagdollStatus>()) return status;
     return hero;

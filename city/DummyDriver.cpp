@@ -8,3 +8,7 @@ void DummyDriver::DriverDie() {
 void DummyDriver::DropRagdoll(HitEntity*, const sky::Vector3&, bool, bool, float) {
     // The driver's model and its ragdoll come with the NPC drivers; until then nobody is seated to drop.
 }
+
+void DummyDriver::InitOutOfVehicle(bool, HitEntity*, bool) {
+    // The get-out routine and the pedestrian that replaces the model come with the NPC drivers.
+}

@@ -18,6 +18,12 @@ public:
     bool DriverDead = false;
     // The hit box's status while the driver sits.
     sky::Ref<::DriverStatus> DriverStatus;
+    sky::Ref<sky::SceneObject> initedDriverModel;
+
+    // A driver model sits in the vehicle.
+    bool HaveDriver() const { return static_cast<bool>(initedDriverModel); }
+    // The seated driver gets out (thrown out when forced) and becomes a pedestrian or a ragdoll.
+    void InitOutOfVehicle(bool force, HitEntity* disturber, bool isReplaceOnRagdoll);
 
     // The seated driver was killed in the seat.
     void DriverDie();

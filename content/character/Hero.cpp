@@ -1,6 +1,7 @@
 #include "content/character/Hero.h"
 
 #include "character/AnimationController.h"
+#include "character/CharacterSensor.h"
 #include "character/CharacterWaterSensor.h"
 #include "character/OnLevelUpEffectEnabler.h"
 #include "character/Player.h"
@@ -8,6 +9,7 @@
 #include "character/Rope.h"
 #include "character/SuperKick.h"
 #include "character/SurfaceSensor.h"
+#include "city/DriverStatus.h"
 #include "city/RagdollStatus.h"
 #include "city/RagdollWakeUper.h"
 #include "combat/Explosion.h"
@@ -450,7 +452,18 @@ void BuildHero(SceneObject& o) {
     auto* sensor = sensorObject->AddComponent<PlayerSurfaceSensor>();
     sensor->SurfaceLayerMask = ground | sky::LayerMask::GetMask("Water");
     sensor->player = hero;
-    hero->CharacterSensor = sensor;
+    hero->surfaceSensor = sensor;
+
+    // Vehicles whose body comes within 2.5 m of the hero's middle are offered to him.
+    SceneObject* around = SceneObject::Create("CharacterSensor", &o);
+    around->SetLayer(o.layer());
+    around->transform().SetLocalPosition({0, 0.9f, 0});
+    auto* reach = around->AddComponent<CharacterSensor>();
+    reach->Radius = 2.5f;
+    reach->LayerMask = sky::LayerMask::GetMask("BigDynamic", "SmallDynamic", "Default");
+    hero->CharacterSensor = reach;
+    o.AddComponent<CharacterSource>();
+    hero->DriverStatusPrefab = HeroTemplates::DriverStatus;
 
     hero->stats.upgradeValues = HeroStatTable();
     hero->BlockedLayerMask = sky::LayerMask::GetMask("Default", "SimpleStaticObject", "ComplexStaticObject",
@@ -611,7 +624,24 @@ std::shared_ptr<sky::AnimatorController> HeroGetUpController() {
     return controller;
 }
 
+namespace {
+
+// The hero's seat in a vehicle: a hit box the size of a seated body that passes its damage to him.
+void BuildDriverStatus(SceneObject& o) {
+    o.SetLayer(sky::LayerMask::NameToLayer("Player"));
+    auto* box = o.AddComponent<sky::BoxCollider>();
+    box->SetSize({0.5f, 0.9f, 0.5f});
+    box->SetCenter({0, 0.45f, 0});
+    box->SetTrigger(true); // inside the car's own body: a hit box, never a solid part of it
+    auto* seat = o.AddComponent<DriverStatus>();
+    seat->Faction = Faction::Player;
+    seat->MainCollider = box;
+}
+
+} // namespace
+
 CONTENT_REGISTER {
+    sky::Engine::RegisterTemplate(HeroTemplates::DriverStatus, BuildDriverStatus);
     sky::Engine::RegisterTemplate(HeroTemplates::Hero, BuildHero);
     sky::Engine::RegisterTemplate(HeroTemplates::SuperHero, BuildSuperHero);
     sky::Engine::RegisterTemplate(HeroTemplates::LandingExplosion, BuildLandingExplosion);

@@ -24,6 +24,7 @@ inline constexpr const char* LandingExplosion = "HeroLandingExplosion";
 inline constexpr const char* Ragdoll = "HeroRagdoll";
 inline constexpr const char* WakeUper = "HeroWakeUper";
 inline constexpr const char* RagdollSensor = "HeroRagdollSensor";
+inline constexpr const char* DriverStatus = "Hero.DriverStatus";
 } // namespace HeroTemplates
 
 struct HeroRagdoll {

@@ -1,5 +1,6 @@
 #include "content/controls/ControlsLayout.h"
 
+#include "character/PlayerInteractionsManager.h"
 #include "controls/ButtonWidgets.h"
 #include "controls/ControlPanel.h"
 #include "controls/ControlsPanelManager.h"
@@ -14,7 +15,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 
+#include <any>
 #include <string>
 
 namespace content {
@@ -276,6 +279,45 @@ sky::SceneObject* BuildControls(sky::SceneObject* gameCanvas) {
     controls->AddComponent<ControlsPanelManager>();
     controls->SetActive(true);
     return controls;
+}
+
+namespace {
+
+// A slot's touchable button, filling the slot: the hero's set-up shows the slot by the hero's kind, the
+// vehicle interactions show the button inside it.
+sky::Button* SlotButton(SceneObject* slot, bool active) {
+    SceneObject* o = Stretch("Button", slot);
+    o->AddComponent<sky::Image>()->raycastTarget = true;
+    o->SetActive(active);
+    return o->AddComponent<sky::Button>();
+}
+
+} // namespace
+
+void BindVehicleButtons(SceneObject* controls, PlayerInteractionsManager& interactions) {
+    SceneObject* manager = interactions.sceneObject();
+    if (SceneObject* slot = controls->FindPath("Character/OnGroundControls/GetInButton")) {
+        slot->GetComponent<sky::Image>()->raycastTarget = false;
+        sky::Button* getIn = SlotButton(slot, false); // shown once a vehicle is offered
+        getIn->onClick.Bind(manager, "GetIntoVehicle");
+        interactions.GetInVehicleButton = getIn->sceneObject();
+        interactions.m_EnterButtonIcon = getIn->sceneObject()->GetComponent<sky::Image>();
+    }
+    // The car panel's button is the one the interactions show 5 s after getting in; the other panels
+    // show theirs after their own get-in animation.
+    for (const char* panel : {"Car", "Moto", "Bike", "Tank", "Copter", "Mech"})
+        if (SceneObject* slot = controls->FindPath(std::string(panel) + "/GetOutButton")) {
+            slot->GetComponent<sky::Image>()->raycastTarget = false;
+            const bool car = std::string(panel) == "Car";
+            sky::Button* getOut = SlotButton(slot, !car);
+            getOut->onClick.Bind(manager, "GetOutFromVehicle", std::any(false));
+            if (!car) continue;
+            // The default hero has no transformation, so his car panel's slot stays shown for him.
+            slot->SetActive(true);
+            interactions.GetOutVehicleButton = getOut->sceneObject();
+        }
+    interactions.GetInSprites = {"GetIn_Car",    "GetIn_Motorbike", "GetIn_Bicycle", "GetIn_Tank",
+                                 "GetIn_Copter", "GetIn_Mech",      "GetIn_Boat"};
 }
 
 SceneObject* ControlButton(SceneObject* gameCanvas, const char* name) {

@@ -1,5 +1,6 @@
 // The game scene. The city, the hero and the managers join it as their subsystems land.
 
+#include "character/PlayerInteractionsManager.h"
 #include "character/SuperKick.h"
 #include "combat/WeaponController.h"
 #include "content/Content.h"
@@ -58,7 +59,9 @@ CONTENT_REGISTER {
         auto* ui = content::InactiveRoot("UI");
         auto* uiCanvas = content::Canvas(ui);
         auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
-        content::BuildControls(gameCanvas);
+        sky::SceneObject* controls = content::BuildControls(gameCanvas);
+        if (auto* interactions = PlayerInteractionsManager::Find())
+            content::BindVehicleButtons(controls, *interactions);
         content::AddCombat(gameCanvas);
         Game::UI::UIGame* interface = content::BuildGameInterface(uiCanvas);
         content::AddDeathScreen(root, interface->PanelManager.Get());

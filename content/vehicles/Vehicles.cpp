@@ -284,11 +284,38 @@ void BuildCar(SceneObject& o, const CarModel& m) {
     car->VehiclePoints.CenterOfMass = point("CenterOfMass", {0.0f, 0.45f, 0.1f});
     car->VehiclePoints.DriverPosition = point("DriverPosition", {-0.4f, 0.8f, 0.1f});
     car->VehiclePoints.TrafficDriverPosition = point("TrafficDriverPosition", {-0.4f, 0.8f, 0.1f});
-    car->VehiclePoints.EnterFromPositions = {point("DoorRight", {side, 0.0f, 0.2f}),
-                                             point("DoorLeft", {-side, 0.0f, 0.2f})};
+    // 0 and 1 the two sides, 2 where a driver pulled out lands, 3 where the hero stands to pull him out,
+    // 4 where a dead driver falls.
+    car->VehiclePoints.EnterFromPositions = {
+        point("DoorRight", {side, 0.0f, 0.2f}), point("DoorLeft", {-side, 0.0f, 0.2f}),
+        point("DriverThrownOut", {-side - 0.8f, 0.0f, 0.6f}), point("Hijack", {-side + 0.3f, 0.0f, 0.2f}),
+        point("DriverDeadOut", {-side - 0.2f, 0.0f, 0.2f})};
     car->VehiclePoints.JumpOutPosition = point("JumpOut", {-side - 0.2f, 0.3f, 0.2f});
     car->ExitLeftMinDistance = side + 0.2f;
     car->ExitRightMinDistance = side + 0.2f;
+}
+
+// The seated pose the hero's rig is blended onto: the same bone names as his, thighs forward and shins
+// down from the knees.
+SceneObject* SeatSkeleton(SceneObject* model) {
+    auto* seat = SceneObject::Create("DriverSeat", model);
+    seat->transform().SetLocalPosition({-0.4f, 0.5f, 0.1f});
+    auto* metarig = SceneObject::Create("metarig", seat);
+    auto bone = [](const char* name, SceneObject* parent, const Vector3& at, float pitch) {
+        auto* b = SceneObject::Create(name, parent);
+        b->transform().SetLocalPosition(at);
+        b->transform().SetLocalRotation(sky::Quat::Euler(pitch, 0.0f, 0.0f));
+        return b;
+    };
+    auto* hips = bone("hips", metarig, {0.0f, 0.0f, 0.0f}, 0.0f);
+    auto* spine = bone("spine", hips, {0.0f, 0.12f, 0.0f}, -10.0f);
+    bone("chest", spine, {0.0f, 0.2f, 0.0f}, 0.0f);
+    for (float side : {-1.0f, 1.0f}) {
+        const bool left = side < 0;
+        auto* thigh = bone(left ? "thigh.L" : "thigh.R", hips, {0.1f * side, -0.05f, 0.0f}, -90.0f);
+        bone(left ? "shin.L" : "shin.R", thigh, {0.0f, -0.42f, 0.0f}, 90.0f);
+    }
+    return seat;
 }
 
 // The detailed body with its doors, tail-lights, the driver's seat and the model's clips.
@@ -323,9 +350,7 @@ void BuildCarModel(SceneObject& o, const CarModel& m) {
         light->SetActive(false); // lit while braking
         data->Taillights.emplace_back(light);
     }
-    auto* seat = SceneObject::Create("DriverSeat", &o);
-    seat->transform().SetLocalPosition({-0.4f, 0.5f, 0.1f});
-    SceneObject::Create("hips", SceneObject::Create("metarig", seat));
+    auto* seat = SeatSkeleton(&o);
     data->Skeleton = seat;
     data->SkeletonDead = seat;
 

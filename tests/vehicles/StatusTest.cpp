@@ -123,12 +123,10 @@ TEST_F(StatusTest, TheHeroHittingSomebodyElsesOccupiedVehicleAttacksItsDriver) {
 
 TEST_F(StatusTest, DeathLeavesAWreckAndABlastAndTakesTheBodyAndEveryoneInside) {
     car->transform().SetPosition({0.0f, 0.0f, 0.0f});
-    car->Drive(hero);
+    // Seated the way the game seats him: his own collider is off, so the blast passes him by.
+    hero->transform().SetPosition({0.0f, 0.5f, 0.0f});
+    interactions->InstantEnterVehicle(car, false);
     DriverStatus* seat = SeatDriver(car, Faction::Civilian);
-    hero->sceneObject()->SetParent(car->sceneObject(), false);
-    hero->transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
-    interactions->inVehicle = true;
-    interactions->LastDrivableVehicle = car;
     auto* gang = SceneObject::Create("Gangster")->AddComponent<HitEntity>();
     gang->Faction = Faction::Gang;
     auto* bystander = SceneObject::Create("Bystander");
@@ -139,7 +137,6 @@ TEST_F(StatusTest, DeathLeavesAWreckAndABlastAndTakesTheBodyAndEveryoneInside) {
     Steps(1);
 
     const Vector3 bodyAt = car->transform().position();
-    const Vector3 heroAt = hero->transform().position();
     const Vector3 right = car->transform().right();
     status->OnHit(DamageType::Bullet, gang, 1000.0f, {0, 1, 0}, {1, 0, 0}, 0.0f);
 
@@ -160,13 +157,15 @@ TEST_F(StatusTest, DeathLeavesAWreckAndABlastAndTakesTheBodyAndEveryoneInside) {
     EXPECT_EQ(bystanderHealth->LastHitOwner.Get(), gang);
     EXPECT_EQ(bystanderHealth->LastDamageType, DamageType::Explosion);
     EXPECT_EQ(pool->FindPool(Blast)->ItemsInUse(), 0);
-    // The body and what it carried are back in the pool; the hero lies dead beside it on the left.
+    // The body and what it carried are back in the pool.
     EXPECT_FALSE(pool->IsInUse(car->sceneObject()));
     EXPECT_EQ(pool->FindPool(Controller)->ItemsInUse(), 0);
     EXPECT_EQ(pool->FindPool(Model)->ItemsInUse(), 0);
     EXPECT_EQ(pool->FindPool(Smoke[2]) ? pool->FindPool(Smoke[2])->ItemsInUse() : 0, 0);
     EXPECT_EQ(hero->sceneObject()->parent(), nullptr);
-    EXPECT_NEAR(Vec3::Distance(hero->transform().position(), heroAt - right), 0.0f, 1e-4f);
+    // Thrown out and killed while still counted seated, he leaves by the free left side at once.
+    EXPECT_NEAR(Vec3::Distance(hero->transform().position(), bodyAt - right * car->ExitLeftMinDistance), 0.0f,
+                1e-4f);
     EXPECT_TRUE(hero->Dead);
     EXPECT_FALSE(interactions->inVehicle);
 
