@@ -1,6 +1,7 @@
 #include "character/AnimationController.h"
 
 #include "camera/CameraManager.h"
+#include "character/ClimbingSensors.h"
 #include "character/Player.h"
 #include "character/StatsManager.h"
 #include "character/SurfaceSensor.h"
@@ -40,11 +41,14 @@ void AnimationController::Awake() {
     // Animation events of the hero's clips.
     SetHandler("Smash", [this] { Smash(); });
     SetHandler("StartTweak", [this] { StartTweak(); });
+    SetHandler("ClimbStart", [this] { ClimbStart(); });
+    SetHandler("ClimbEnd", [this] { ClimbEnd(); });
     SetHandler("RopeFlyReshoot", [this] { RopeFlyReshoot(); });
 }
 
 void AnimationController::FixedUpdate() {
     FUCounts += 1.0f;
+    if (UseSuperFly) AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
 }
 
 float AnimationController::DeltaTime() const {
@@ -74,6 +78,7 @@ void AnimationController::InicializeWithoutDestroyChildAnimator() {
         sky::Log::Error("AnimationController of " + sceneObject()->name() + " needs a capsule collider.");
     }
     GenerateAnimatorHashes();
+    climbingSensors = GetComponentInChildren<ClimbingSensors>(true);
 }
 
 void AnimationController::Initialization() {
@@ -132,7 +137,9 @@ void AnimationController::Move(const Input& controllerInput) {
     // Without its body or its sensor the motor has nothing to move or to stand on.
     if (!rbody || !SurfaceSensor) return;
 
+    ManageSuperFlying();
     UpdateAnimState();
+    if (!IsSuperFlying) ObstacleCheck();
     lookPos = input.lookPos;
     velocity = rbody->velocity();
 
@@ -151,6 +158,7 @@ void AnimationController::Move(const Input& controllerInput) {
             HandleAirborneVelocities();
     }
 
+    if (isPlayer && EnableClimbWalls && !IsSuperFlying) WallClimbCheck();
     const bool ropeAvailable = useRope || (IsSuperFlying && UseRopeWhileFlying);
     if (isPlayer && ropeAvailable && !(animState == AnimState::Fly && input.sprint)) HandleRopeStage();
 
@@ -413,13 +421,17 @@ void AnimationController::OnRootMotion(sky::Animator& animator) {
     if (isGetinOutState || !rbody) return;
     const float dt = DeltaTime();
     const Vector3 lookDelta = transform().InverseTransformPoint(lookPos);
+    if (animState == AnimState::WallClimb) WallClimbRootMotion(animator);
+    if (animState == AnimState::Obstacle) ObstacleRootMotion();
     if (animState == AnimState::MoveAim) {
         float angle = std::atan2(lookDelta.x, lookDelta.z) * Mathf::Rad2Deg;
         if (input.smoothAimRotation) angle *= dt * 10.0f;
         transform().Rotate(Vec3::up, angle);
         rbody->SetRotation(transform().rotation());
     }
-    if (!IsSuperFlying) {
+    if (IsSuperFlying) {
+        SuperFlyMovement(lookDelta);
+    } else {
         // The animation's turn is added to the body's present heading, so an aim turn made above stays.
         rbody->SetRotation(transform().rotation() * animator.deltaRotation());
         if ((AnimOnGround || HeroSwims()) && dt > 0.0f) {
@@ -442,14 +454,22 @@ void AnimationController::Reset() {
     input.die = false;
     input.shootRope = false;
     AnimOnGround = true;
+    // A vault cut short gives gravity and the capsule back, as its end event would have.
+    if (animState == AnimState::Obstacle || startClimbEvent) {
+        startClimbEvent = false;
+        if (sky::RigidBody* body = rbody.Get()) body->SetUseGravity(true);
+        if (sky::CapsuleCollider* c = capsule.Get()) c->SetEnabled(true);
+    }
     animState = defAnimState;
-    _hasWall = false;
+    SetHasWall(false);
     forwardAmount = 0.0f;
     strafeAmount = 0.0f;
     turnAmount = 0.0f;
     velocity = Vec3::zero;
     prevFallVelocity = Vec3::zero;
     if (SurfaceSensor) SurfaceSensor->SetAboveGround(true);
+    // The flight ends without its stop steps, but what it borrowed is given back.
+    GiveBackFlightInvulnerability(true, true);
     IsSuperFlying = false;
     // A pending get-out end would later re-enable and re-level a body that moved on; end it here.
     CancelInvoke("ExitAnimEnd");

@@ -9,6 +9,7 @@
 // Move writes it back once as its last act.
 
 #include "character/AttackState.h"
+#include "character/ObstacleHelper.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -19,9 +20,11 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+class ClimbingSensors;
 class Player;
 class Rope;
 class SurfaceSensor;
@@ -201,6 +204,37 @@ public:
     void SetCapsuleToVertical();
     void SetAnimator(sky::Animator* newAnimator) { MainAnimator = newAnimator; }
 
+    // ---- vaulting and wall climbing
+
+    // Animation events of the vault clips; the hero also ends a vault on revival.
+    void ClimbStart();
+    void ClimbEnd();
+    bool IsClimbAngle(const sky::Vector3& normal) const;
+    void JumpOffTheWall();
+    // Turns a wall-climbing body to face the wall it touches.
+    void FaceWall(const sky::Collision& collision);
+    const Obstacle& CurrentObstacle() const { return obstacle; }
+    const sky::Vector3& CurrentWallNormal() const { return WallNormal; }
+    bool IsTweening() const { return tweening; }
+    ClimbingSensors* Sensors() const { return climbingSensors.Get(); }
+
+    // ---- super-flight
+
+    void StartSuperFlying();
+    void StopSuperFlying();
+    // The flight ability's invulnerabilities; switching one off in flight gives back the count flight took.
+    void SetCollisionInvulStatus(bool status);
+    void SetExplosionInvulStatus(bool status);
+    // Flips every button's shown state once the cooldown since `CDstartTime` is over; returns the new start.
+    static float SwitchButtonsState(std::span<const sky::Ref<sky::SceneObject>> buttons, float CDstartTime,
+                                    float CD);
+    // Shows the buttons again once the cooldown is over.
+    static void AutoResetButtonsState(std::span<const sky::Ref<sky::SceneObject>> buttons, float CDstartTime,
+                                      float CD);
+    void ResetCollisionNormal();
+    void SetCapsuleToHorizontal();
+    float FlyInputsCooldownStart() const { return FlyInputsCDstart; }
+    const sky::Vector3& CollisionNormal() const { return collisionNormal; }
     // ---- the rope
 
     static float ForceScale(float distance);
@@ -230,7 +264,8 @@ public:
 
     AnimState CurAnimState() const { return animState; }
     bool hasWall() const { return _hasWall; }
-    void SetHasWall(bool value) { _hasWall = value; }
+    // A change turns the camera's configuration to "WallClimb" or back to "Default".
+    void SetHasWall(bool value);
     bool IsWallClimbing() const { return animState == AnimState::WallClimb; }
     bool IsRopeFlying() const { return ropeIsActive; }
     bool IsGliding() const { return _gliding; }
@@ -293,6 +328,8 @@ public:
     void OnRootMotion(sky::Animator& animator) override;
     void OnIKPass(sky::Animator& animator, int layer) override;
     void OnCollisionEnter(const sky::Collision& collision) override;
+    void OnCollisionStay(const sky::Collision& collision) override;
+    void OnCollisionExit(const sky::Collision& collision) override;
 
     // Parameter ids, computed once from the names (GenerateAnimatorHashes).
     int ForwardHash = 0, TurnHash = 0, CrouchHash = 0, OnGroundHash = 0, JumpHash = 0, JumpLegHash = 0;
@@ -322,11 +359,20 @@ protected:
     void UpdateAnimator();
     void GenerateAnimatorHashes();
 
+    // Vaulting and wall climbing (step 5, step 14 and the root motion of Obstacle and WallClimb).
+    void ObstacleCheck();
+    void WallClimbCheck();
+    void SensorCheck();
+    void ObstacleRootMotion();
+    void WallClimbRootMotion(const sky::Animator& animator);
+    // Super-flight (step 3 and the flight's root motion).
+    void ManageSuperFlying();
+    void SuperFlyMovement(const sky::Vector3& lookDelta);
+    // Gives back the invulnerability counts the flight took, each once.
+    void GiveBackFlightInvulnerability(bool collision, bool explosion);
     // The rope (step 14).
     void HandleRopeStage();
     bool RopeCooledDown() const;
-    bool RopeClimbAngle(const sky::Vector3& normal) const;
-    void RopeJumpOffTheWall();
     void SpendRopeStamina();
     void PlayRopeSound() const;
     // A contact while flying on the rope ends the flight.
@@ -378,4 +424,18 @@ protected:
     bool tweening = false;
     sky::Ref<sky::SceneObject> cameraTransform;
     sky::Ref<sky::SceneObject> _lookTarget;
+
+    Obstacle obstacle;
+    sky::Vector3 obstacleVelocity{0.0f};
+    float climbVelocity = 1.0f;
+    bool startClimbEvent = false;
+    sky::Ref<ClimbingSensors> climbingSensors;
+    sky::Vector3 WallNormal{0.0f};
+    bool reverseTurn = false;
+
+    float FlyInputsCDstart = 0.0f;
+    sky::Vector3 collisionNormal{0.0f};
+    // The invulnerability counts this flight took from the hero, so each is given back once.
+    bool flyCollInvulTaken = false;
+    bool flyExpInvulTaken = false;
 };

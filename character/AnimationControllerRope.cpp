@@ -74,10 +74,6 @@ bool AnimationController::RopeCooledDown() const {
     return sky::Time::time() - cooldownStartTime > cooldownTime;
 }
 
-bool AnimationController::RopeClimbAngle(const Vector3& normal) const {
-    return std::fabs(Vec3::Dot(normal, Vec3::up)) < climbDotParameter;
-}
-
 void AnimationController::SpendRopeStamina() {
     if (Player* hero = player.Get()) hero->stats.stamina.SetAmount(-StaminaCost);
 }
@@ -105,7 +101,7 @@ void AnimationController::HandleRopeStage() {
     HideShowButtons();
 
     if (input.shootRope && RopeCooledDown()) {
-        if (!ropeIsActive && animState == AnimState::WallClimb) RopeJumpOffTheWall();
+        if (!ropeIsActive && animState == AnimState::WallClimb) JumpOffTheWall();
         ropeIsActive = true;
     } else if (!ropeIsActive) {
         return;
@@ -182,8 +178,7 @@ void AnimationController::ShootRope() {
         target = hit;
         targetCollider = hit.collider;
         targetBody = hit.rigidbody;
-        if (!IsSuperFlying && InMask(layer, WallsLayerMask) && RopeClimbAngle(hit.normal) &&
-            EnableClimbWalls) {
+        if (!IsSuperFlying && InMask(layer, WallsLayerMask) && IsClimbAngle(hit.normal) && EnableClimbWalls) {
             target.point = hit.point - targetOffset;
             if (drawn) drawn->ShootTarget(hit.point, ropeExpandTime, ropeStraighteningTime);
             BeginRopeFlyStage();
@@ -304,22 +299,10 @@ void AnimationController::RopeContact(const sky::Collision& collision) {
     if (!InMask(collision.collider->sceneObject()->layer(), WallsLayerMask)) return;
     target.point = collision.contacts.front().point;
     target.normal = collision.contacts.front().normal;
-    if (RopeClimbAngle(target.normal))
+    if (IsClimbAngle(target.normal))
         RopeFlyFinish();
     else
         RopeFlyCancel();
-}
-
-void AnimationController::OnCollisionEnter(const sky::Collision& collision) {
-    RopeContact(collision);
-}
-
-// Off the wall the rope left him on, pushed along its normal.
-void AnimationController::RopeJumpOffTheWall() {
-    animState = defAnimState;
-    const Vector3 impulse = JumpOffTheWallForce * target.normal;
-    rbody->AddForce(impulse, sky::ForceMode::Impulse);
-    if (rbody->mass() > 0.0f) velocity += impulse / rbody->mass();
 }
 
 // ---------------------------------------------------------------- drag

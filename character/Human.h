@@ -72,6 +72,8 @@ public:
     bool RDExpInvul() const { return rdExpInvulCount > 0; }
     void SetRDExpInvul(bool value);
     bool RDFullInvul() const { return RDCollInvul() && RDExpInvul(); }
+    int RDCollInvulCount() const { return rdCollInvulCount; }
+    int RDExpInvulCount() const { return rdExpInvulCount; }
     void SetRDFullInvul(bool value);
 
     // ---- ragdoll

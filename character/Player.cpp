@@ -713,6 +713,7 @@ void Player::Resurrect(bool) {
         motor->SetEnabled(true);
         if (Rope* drawn = motor->rope.Get()) drawn->Disable();
         motor->Reset();
+        motor->ClimbEnd();
     }
 
     if (CameraManager* director = CameraManager::Instance()) {
@@ -726,6 +727,7 @@ void Player::Resurrect(bool) {
     ResetMoveState();
     SetSubPanel(false);
     if (SurfaceSensor* sensor = Sensor()) sensor->Reset();
+    if (motor) motor->ResetCollisionNormal();
 }
 
 // ---------------------------------------------------------------- sounds

@@ -1,6 +1,7 @@
 #include "city/RagdollWakeUper.h"
 
 #include "camera/CameraManager.h"
+#include "character/AnimationController.h"
 #include "character/Human.h"
 #include "character/Player.h"
 #include "city/HumanoidStatusNPC.h"
@@ -293,6 +294,7 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bo
             auto* player = static_cast<Player*>(human);
             player->ResetRotation();
             player->SetEnabled(true);
+            if (auto* motor = player->GetComponent<AnimationController>()) motor->ResetCollisionNormal();
             human->CheckReloadOnWakeUp();
         } else if (PoolManager::HasInstance()) {
             PoolManager::Instance().ReturnToPool(root);

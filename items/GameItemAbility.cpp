@@ -27,9 +27,9 @@ void ShowButton(const sky::Ref<sky::SceneObject>& button, bool shown) {
 void GameItemFly::Switch(bool on) {
     AnimationController* motor = HeroMotor();
     if (ExplosionInvulnerInFly) {
-        if (motor) motor->RDExpInvulOnFly = on;
+        if (motor) motor->SetExplosionInvulStatus(on);
     } else if (CollisionInvulnerInFly) {
-        if (motor) motor->RDCollInvulOnFly = on;
+        if (motor) motor->SetCollisionInvulStatus(on);
     } else {
         if (motor) motor->UseSuperFly = on;
         ShowButton(FlyButton, on);

@@ -3,12 +3,15 @@
 #include "character/AnimationController.h"
 #include "character/CharacterSensor.h"
 #include "character/CharacterWaterSensor.h"
+#include "character/ClimbingSensors.h"
 #include "character/OnLevelUpEffectEnabler.h"
 #include "character/Player.h"
 #include "character/PlayerSetuper.h"
 #include "character/Rope.h"
+#include "character/SpeedEffect.h"
 #include "character/SuperKick.h"
 #include "character/SurfaceSensor.h"
+#include "character/VFXTriggerableOnFly.h"
 #include "city/DriverStatus.h"
 #include "city/RagdollStatus.h"
 #include "city/RagdollWakeUper.h"
@@ -27,6 +30,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/ParticleSystem.h"
@@ -37,6 +41,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RigidBody.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +94,10 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     auto ropeFly = Clip("RopeFly", 1.0f, true);
     auto ropeDrag = Clip("RopeDrag", 0.9f, false);
     auto ropeFail = Clip("RopeFail", 0.7f, false);
+    // On a wall the stick climbs up or down at the motor's climbing speed; the motor presses the body in.
+    auto wallHang = Clip("WallHang", 1.0f, true);
+    auto wallUp = Clip("WallClimbUp", 1.0f, true, {0, HeroClipSpeeds::WallClimb, 0});
+    auto wallDown = Clip("WallClimbDown", 1.0f, true, {0, -HeroClipSpeeds::WallClimb, 0});
     auto fly = Clip("Fly", 1.0f, true);
     auto glide = Clip("Glide", 1.0f, true);
     auto kick = Clip("SuperKick", 0.9f, false);
@@ -132,6 +141,7 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     b.State("RopeFly", ropeFly);
     b.State("RopeDrag", ropeDrag);
     b.State("Fail", ropeFail);
+    b.BlendState("WallClimb", "Forward", {{-1.0f, wallDown}, {0.0f, wallHang}, {1.0f, wallUp}});
     b.State("Fly", fly);
     b.State("Glide", glide);
     b.State("SuperKick", kick);
@@ -157,9 +167,14 @@ std::shared_ptr<sky::AnimatorController> BuildController() {
     for (const char* state : {"Grounded", "Airborne"})
         b.Transition(state, "Swim").If("IsOnWater").Duration(blend);
     b.Transition("Swim", "Grounded").IfNot("IsOnWater").Duration(blend);
-    b.Transition("Grounded", "ClimbLow").If("ClimbLow");
-    b.Transition("Grounded", "ClimbMedium").If("ClimbMedium");
-    b.Transition("Grounded", "ClimbHigh").If("ClimbHigh");
+    // A vault starts from standing or from aiming.
+    for (const char* state : {"Grounded", "Strafe"}) {
+        b.Transition(state, "ClimbLow").If("ClimbLow");
+        b.Transition(state, "ClimbMedium").If("ClimbMedium");
+        b.Transition(state, "ClimbHigh").If("ClimbHigh");
+    }
+    b.Transition("Airborne", "WallClimb").If("NearWall").Duration(blend);
+    b.Transition("WallClimb", "Airborne").IfNot("NearWall").Duration(blend);
     for (const char* state :
          {"ClimbLow", "ClimbMedium", "ClimbHigh", "Smash", "RopeDrag", "Fail", "SuperKick"})
         b.Transition(state, "Grounded").ExitTime(1.0f).Duration(blend);
@@ -441,6 +456,18 @@ void BuildHero(SceneObject& o) {
     // What the hero vaults and climbs, and what leaves no room for a bigger body.
     motor->ObstaclesLayerMask =
         sky::LayerMask::GetMask("Default", "SimpleStaticObject", "ComplexStaticObject", "BigDynamic");
+    motor->advancedSettings.climbVelocityLow = 8.0f;
+    motor->advancedSettings.climbVelocityMedium = 12.0f;
+
+    // The wall probe: one ray from head height, one from the knees, along the body's forward.
+    SceneObject* climbing = SceneObject::Create("ClimbingSensors", &o);
+    auto* sensors = climbing->AddComponent<ClimbingSensors>();
+    sensors->TopPoint = SceneObject::Create("TopPoint", climbing);
+    sensors->TopPoint->transform().SetLocalPosition({0, 1.6f, 0});
+    sensors->BottomPoint = SceneObject::Create("BottomPoint", climbing);
+    sensors->BottomPoint->transform().SetLocalPosition({0, 0.5f, 0});
+    sensors->playerTransform = &o;
+    sensors->HookLayerMask = sky::LayerMask::GetMask("ComplexStaticObject");
 
     // The sensor rides at knee height: its ray finds ground up to 2.4 m below the feet.
     SceneObject* sensorObject = SceneObject::Create("SurfaceSensor", &o);
@@ -648,6 +675,62 @@ CONTENT_REGISTER {
     sky::Engine::RegisterTemplate(HeroTemplates::Ragdoll, BuildHumanRagdoll);
     sky::Engine::RegisterTemplate(HeroTemplates::WakeUper, BuildHumanWakeUper);
     sky::Engine::RegisterTemplate(HeroTemplates::RagdollSensor, BuildRagdollSensor);
+}
+
+} // namespace content
+
+namespace content {
+
+void AddFlightEffects(sky::SceneObject* hero) {
+    // Flames under the hands and feet, and a trail of sparks behind.
+    SceneObject* o = SceneObject::Create("FlightEffects", hero);
+    auto* effect = o->AddComponent<VFXTriggerableOnFly>();
+    const struct {
+        const char* name;
+        Vector3 at;
+        float rate;
+    } jets[] = {{"HandFlame.L", {-0.55f, 1.3f, 0}, 30.0f},
+                {"HandFlame.R", {0.55f, 1.3f, 0}, 30.0f},
+                {"FootFlames", {0, 0.05f, 0}, 50.0f},
+                {"Trail", {0, 0.9f, -0.4f}, 15.0f}};
+    for (const auto& jet : jets) {
+        SceneObject* p = SceneObject::Create(jet.name, o);
+        p->transform().SetLocalPosition(jet.at);
+        auto* flame = p->AddComponent<sky::ParticleSystem>();
+        flame->playOnAwake = false;
+        flame->rateOverTime = jet.rate;
+        flame->startLifetime = 0.4f;
+        flame->startSpeed = 3.0f;
+        flame->startSize = 0.15f;
+        flame->startColor = {1.0f, 0.6f, 0.2f, 0.9f};
+        effect->ParticleSystems.push_back(flame);
+    }
+}
+
+void AddSpeedEffect(sky::SceneObject* camera) {
+    SceneObject* o = SceneObject::Create("SpeedEffect", camera);
+    auto* effect = o->AddComponent<SpeedEffect>();
+    // The lines' own camera draws over the view, and only while they show.
+    SceneObject* view = SceneObject::Create("SpeedEffectCamera", o);
+    auto* lineCamera = view->AddComponent<sky::Camera>();
+    lineCamera->depth = 1.0f;
+    lineCamera->clearFlags = sky::CameraClearFlags::Depth;
+    lineCamera->SetEnabled(false);
+    effect->m_SpeedEffectCamera = lineCamera;
+    SceneObject* root = SceneObject::Create("Lines", o);
+    effect->m_RootLines = root;
+    // Streaks round the edge of the view, each a metre and a half long.
+    constexpr int count = 12;
+    for (int i = 0; i < count; ++i) {
+        const float a = 2.0f * sky::Mathf::PI * static_cast<float>(i) / count;
+        SceneObject* line = SceneObject::Create("Line", root);
+        line->transform().SetLocalPosition({2.2f * std::cos(a), 1.3f * std::sin(a), 10.0f});
+        auto* streak = line->AddComponent<sky::LineRenderer>();
+        streak->useWorldSpace = false;
+        streak->SetPositions({{0, 0, 0}, {0, 0, 1.5f}});
+        effect->lines.push_back(line);
+    }
+    root->SetActive(false);
 }
 
 } // namespace content

@@ -39,6 +39,7 @@ struct HeroClipSpeeds {
     static constexpr float Sprint = 7.5f;
     static constexpr float CrouchWalk = 1.2f;
     static constexpr float AimWalk = 1.8f;
+    static constexpr float WallClimb = 2.0f; // up or down a wall
 };
 
 // Blend positions of the locomotion clips along "Forward": a walking stick (0.5) and full stick give 80 %
@@ -59,6 +60,10 @@ void BindRopeButtons(sky::SceneObject* hero, sky::SceneObject* gameCanvas);
 sky::SceneObject* PlaceHero(sky::SceneObject* parent, const sky::Vector3& position);
 // The level-up burst under the hero, and its enabler under `parent` (made after the level manager).
 void AddLevelUpEffect(sky::SceneObject* parent, sky::SceneObject* hero);
+// The flight's flames on the hero, played while he super-flies.
+void AddFlightEffects(sky::SceneObject* hero);
+// The speed lines in front of `camera`, with the camera of their own that draws them.
+void AddSpeedEffect(sky::SceneObject* camera);
 // The get-up state machine of the hero's ragdoll, with the bools "GetUpFromBack" and "GetUpFromChest".
 std::shared_ptr<sky::AnimatorController> HeroGetUpController();
 

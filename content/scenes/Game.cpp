@@ -1,5 +1,6 @@
 // The game scene. The city, the hero and the managers join it as their subsystems land.
 
+#include "character/AnimationController.h"
 #include "character/PlayerInteractionsManager.h"
 #include "character/SuperKick.h"
 #include "combat/WeaponController.h"
@@ -47,7 +48,9 @@ CONTENT_REGISTER {
         content::AddRewardedHelp(root);
         content::AddLevelUpEffect(root, hero);
         // The camera rig follows the hero. The sector grid streams the city around its camera.
-        content::BuildCameraRig(hero);
+        sky::SceneObject* rig = content::BuildCameraRig(hero);
+        content::AddSpeedEffect(rig->FindChild("Camera"));
+        content::AddFlightEffects(hero);
         root->SetActive(true);
 
         content::BuildCity();
@@ -78,6 +81,12 @@ CONTENT_REGISTER {
         content::BindWeaponReadOuts(*hero->GetComponent<WeaponController>(), gameCanvas);
         if (auto* kick = hero->GetComponentInChildren<SuperKick>(true))
             kick->SuperKickButton = content::ControlButton(gameCanvas, SuperKick::SuperKickAxisName);
+        // Both fly buttons, on foot and in flight, hide for a moment after every take-off and landing.
+        if (auto* motor = hero->GetComponent<AnimationController>()) {
+            sky::SceneObject* flyPanel = gameCanvas->FindDeep("FlyControls");
+            motor->FlyInputs = {content::ControlButton(gameCanvas, "Fly"),
+                                flyPanel ? flyPanel->FindChild("Fly") : nullptr};
+        }
         content::BindRopeButtons(hero, gameCanvas);
         content::AddPlayerManager(root);
         // The item catalogue and the shop, after the hero is set up: the shop puts the stored loadout and

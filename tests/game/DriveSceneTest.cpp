@@ -2,6 +2,7 @@
 // garage near the first crossing swaps its vehicle.
 
 #include "character/Player.h"
+#include "character/PlayerInteractionsManager.h"
 #include "character/PlayerManager.h"
 #include "content/vehicles/Vehicles.h"
 #include "foundation/ObjectRespawner.h"
@@ -9,6 +10,7 @@
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/ui/Selectable.h"
 #include "quests/Achievement.h"
 #include "quests/GameEventManager.h"
 #include "vehicles/CarController.h"
@@ -56,14 +58,29 @@ TEST_F(DriveSceneTest, TheHeroDrivesAParkedCarTwoHundredMetresDownTheStreetAndGe
     GameEventManager::Instance().activeAchievements.push_back(&events);
     log->Clear();
 
-    ASSERT_TRUE(car->IsAbleToEnter());
-    car->Drive(hero);
+    // Beside its open side the hero is offered the car; the get-in button walks him in and seats him.
+    auto* interactions = PlayerInteractionsManager::Find();
+    sky::SceneObject* getIn = interactions->GetInVehicleButton.Get();
+    sky::SceneObject* getOut = interactions->GetOutVehicleButton.Get();
+    ASSERT_NE(getIn, nullptr);
+    ASSERT_NE(getOut, nullptr);
+    const sky::Transform& body = car->transform();
+    hero->transform().SetPosition(body.position() + body.right() * 3.0f);
+    hero->transform().SetRotation(body.rotation());
+    Seconds(1.0f);
+    ASSERT_EQ(interactions->LastDrivableVehicle.Get(), car);
+    ASSERT_TRUE(getIn->activeSelf());
+    getIn->GetComponent<sky::Button>()->Press();
+    for (int i = 0; i < 300 && !interactions->inVehicle; ++i)
+        engine->Frame(kFrame);
+    ASSERT_TRUE(interactions->inVehicle);
     auto* controller = dynamic_cast<CarController*>(car->Controller());
     ASSERT_NE(controller, nullptr);
-    controller->Animate(car);
     EXPECT_TRUE(car->Wheels->activeSelf());
     EXPECT_FALSE(car->VehicleSubstrateColider->activeSelf());
     ASSERT_NE(controller->Specific(), nullptr);
+    Seconds(5.5f); // seated, and the get-out button is offered
+    ASSERT_TRUE(getOut->activeInHierarchy());
 
     // Full throttle up the street; the car runs on its four wheels and keeps to its lane.
     const sky::Vector3 start = car->transform().position();
@@ -93,10 +110,11 @@ TEST_F(DriveSceneTest, TheHeroDrivesAParkedCarTwoHundredMetresDownTheStreetAndGe
     EXPECT_LT(controller->speed, 1.0f);
     EXPECT_GE(car->transform().position().z - start.z, 200.0f);
 
-    // Out: the car stops and the door animation plays before the controller goes.
+    // Out by the get-out button: the car stops and the door animation plays before the controller goes.
     ASSERT_TRUE(controller->EnabledToExit());
-    controller->StopVehicle(true);
-    car->GetOut();
+    getOut->GetComponent<sky::Button>()->Press();
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_EQ(car->Controller(), nullptr);
     Seconds(2.5f);
     EXPECT_EQ(events.lines, std::vector<std::string>{"in"});
     Seconds(1.0f);
@@ -104,6 +122,8 @@ TEST_F(DriveSceneTest, TheHeroDrivesAParkedCarTwoHundredMetresDownTheStreetAndGe
     EXPECT_FALSE(PoolManager::Instance().IsInUse(controller->sceneObject()));
     EXPECT_TRUE(car->VehicleSubstrateColider->activeSelf());
     EXPECT_TRUE(car->IsAbleToEnter());
+    EXPECT_EQ(hero->sceneObject()->parent(), nullptr);
+    EXPECT_LT(sky::Vec3::Distance(hero->transform().position(), body.position()), 4.0f);
     EXPECT_EQ(Errors(), 0);
 }
 
