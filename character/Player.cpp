@@ -27,7 +27,9 @@
 #include "foundation/GameManager.h"
 #include "foundation/PoolManager.h"
 #include "foundation/SoundManager.h"
+#include "frontend/DangerIndicator.h"
 #include "frontend/HelpfullAdsManager.h"
+#include "frontend/MiniMap.h"
 #include "items/PlayerStoreProfile.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -243,8 +245,15 @@ void Player::Brain() {
     AnimationController* motor = animController.Get();
     const float dt = Step();
 
-    if (ToHighToFly())
+    const bool tooHigh = ToHighToFly();
+    if (tooHigh)
         OnHit(DamageType::Instant, nullptr, motor->OverHighDamagePerTic * dt, Vec3::zero, Vec3::zero);
+    if (DangerIndicator* danger = DangerIndicator::Instance()) {
+        if (tooHigh)
+            danger->Activate();
+        else
+            danger->Deactivate();
+    }
 
     IsSwiming = CheckSwiming();
     IsDrowning = CheckDrowning();
@@ -713,6 +722,7 @@ void Player::Resurrect(bool) {
         if (CameraMode* start = director->ActivateModeOnStart.Get()) start->SetCameraConfigMode("Default");
         if (CameraMode* current = director->GetCurrentCameraMode()) current->Reset();
     }
+    if (MiniMap* map = MiniMap::Instance()) map->Target = sceneObject();
 
     ResetMoveState();
     SetSubPanel(false);

@@ -4,6 +4,7 @@
 #include "camera/CameraMode.h"
 #include "character/AnimationController.h"
 #include "character/HitEntity.h"
+#include "character/Human.h"
 #include "character/Player.h"
 #include "character/PlayerDieManager.h"
 #include "character/PlayerManager.h"
@@ -15,6 +16,7 @@
 #include "foundation/RadioManager.h"
 #include "foundation/SceneLookup.h"
 #include "frontend/InGameLogManager.h"
+#include "frontend/MiniMap.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/Log.h"
@@ -94,8 +96,14 @@ void RefreshQwestArrow() {
     // The quest marker follows the marked quest's target; it joins with the quest screens.
 }
 
-void MiniMapTarget(sky::SceneObject*) {
-    // The mini-map follows the hero or his vehicle; it joins with the HUD's map.
+// The mini-map follows the vehicle; none takes it back to the hero.
+void MiniMapTarget(sky::SceneObject* vehicle) {
+    MiniMap* map = MiniMap::Instance();
+    if (!map) return;
+    if (vehicle)
+        map->SetTarget(vehicle);
+    else
+        map->ResetTarget();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "character/SurfaceSensor.h"
 #include "combat/WeaponController.h"
 #include "controls/ControlsPanelManager.h"
+#include "frontend/MiniMap.h"
 #include "frontend/UIGame.h"
 #include "platform/core/SceneObject.h"
 
@@ -48,6 +49,7 @@ void PlayerSetuper::SetUpManagers(PlayerSetuperHelper& helper, sky::SceneObject*
     Player* hero = helper.PlayerScript.Get();
     if (CameraManager* director = CameraManager::Instance(); director && hero)
         director->SetCameraTarget(&hero->transform());
+    if (MiniMap* map = MiniMap::Instance()) map->Target = helper.sceneObject();
 }
 
 void PlayerSetuper::SetUpUI(PlayerSetuperHelper& helper, PlayerSetuperHelper& defaultHelper,

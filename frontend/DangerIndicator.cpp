@@ -2,20 +2,20 @@
 
 #include "foundation/SceneLookup.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Graphic.h"
 
 DangerIndicator* DangerIndicator::Instance() {
-    return RegisteredOrFirstFound(s_instance);
+    return RegisteredOrFirstFound(instance);
 }
 
 void DangerIndicator::Awake() {
-    s_instance.Register(this);
-    if (Panel) panelImage = Panel->GetComponent<sky::Image>();
-    if (!panelImage)
-        sky::Log::Error("Set panel for danger indicator and check that panel have component 'Image'");
-    // Starts hidden, whatever its last state was.
-    IsActive = true;
+    instance.Register(this);
+    panelImage = Panel ? Panel->GetComponent<sky::Image>() : nullptr;
+    if (!panelImage) sky::Log::Error(NoPanelImage);
     Deactivate();
+}
+
+void DangerIndicator::OnDestroy() {
+    instance.Unregister(this);
 }
 
 void DangerIndicator::Activate() {
@@ -28,4 +28,16 @@ void DangerIndicator::Deactivate() {
     if (!IsActive) return;
     if (Panel) Panel->SetActive(false);
     IsActive = false;
+}
+
+void DangerIndicator::Update() {
+    if (!IsActive || !panelImage) return;
+    const float alpha = panelImage->canvasRendererAlpha();
+    if (alpha >= MaxAlpha && increase) {
+        panelImage->CrossFadeAlpha(MinAlpha, Duration, false);
+        increase = false;
+    } else if (alpha <= MinAlpha && !increase) {
+        panelImage->CrossFadeAlpha(MaxAlpha, Duration, false);
+        increase = true;
+    }
 }

@@ -18,6 +18,7 @@
 #include "content/Content.h"
 #include "content/character/Hero.h"
 #include "content/city/CityBuilder.h"
+#include "content/ui/Hud.h"
 #include "items/PickUpKinds.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -202,6 +203,7 @@ CONTENT_REGISTER {
                                       [civilian](SceneObject& o) { BuildCityNpc(o, Person(civilian)); });
     sky::Engine::RegisterTemplate(CityTemplates::Guard, [](SceneObject& o) {
         BuildCityNpc(o, CityPerson{Faction::Gang, 1.05f, 150.0f, 2, 2.0f, false, "Guard"});
+        AddWorldStatBar(&o, o.GetComponent<HumanoidStatusNPC>(), 2.3f);
     });
 
     sky::Engine::RegisterTemplate(CityTemplates::SimpleController,

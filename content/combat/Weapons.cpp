@@ -20,6 +20,7 @@
 #include "content/scenes/SceneKit.h"
 #include "content/vehicles/Vehicles.h"
 #include "foundation/GameplayUtils.h"
+#include "frontend/ChooseWeaponPanel.h"
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
 #include "items/PlayerStoreProfile.h"
@@ -310,21 +311,6 @@ GunSFX* Flash(SceneObject* parent, const char* name, const sky::Color& color) {
     return o->AddComponent<GunSFX>();
 }
 
-// Opens the weapon-choice panel over the paused game; choosing a weapon closes it again.
-class WeaponPanelOpener : public sky::Component {
-public:
-    sky::Ref<SceneObject> Panel;
-    void Awake() override {
-        SetHandler("OpenWeaponPanel", [this] { Open(); });
-    }
-    void Open() {
-        SceneObject* panel = Panel.Get();
-        if (!panel || panel->activeSelf()) return;
-        panel->SetActive(true);
-        GameplayUtils::PauseGame();
-    }
-};
-
 sky::RectTransform* Place(const std::string& name, SceneObject* parent, const sky::Vector2& anchor,
                           const sky::Vector2& position, const sky::Vector2& size) {
     auto* rt = sky::RectTransform::Create(name, parent);
@@ -335,7 +321,9 @@ sky::RectTransform* Place(const std::string& name, SceneObject* parent, const sk
 }
 
 void AddWeaponPanel(SceneObject* canvas, WeaponManager* weapons) {
+    // Opened over the paused game by its button; choosing a weapon closes it again.
     SceneObject* panel = Panel("ChooseWeaponPanel", canvas, false);
+    panel->AddComponent<ChooseWeaponPanel>();
     for (int i = 0; i < HeroSlots::Count; ++i) {
         auto* rt =
             Place("Slot" + std::to_string(i), panel, {0.5f, 0.5f}, {(i - 2.5f) * 220.0f, 0.0f}, {200, 200});
@@ -353,9 +341,7 @@ void AddWeaponPanel(SceneObject* canvas, WeaponManager* weapons) {
 
     auto* open = Place("WeaponButton", canvas, {1, 1}, {-480, -120}, {150, 150});
     open->sceneObject()->AddComponent<sky::Image>();
-    auto* opener = open->sceneObject()->AddComponent<WeaponPanelOpener>();
-    opener->Panel = panel;
-    open->sceneObject()->AddComponent<sky::Button>()->onClick.Bind(open->sceneObject(), "OpenWeaponPanel");
+    open->sceneObject()->AddComponent<sky::Button>()->onClick.Bind(panel, "OpenPanel");
 }
 
 void AddReadOuts(SceneObject* canvas) {

@@ -33,10 +33,13 @@
 #include "foundation/WaitingPanelController.h"
 #include "frontend/AdsController.h"
 #include "frontend/AdsManager.h"
+#include "frontend/DangerIndicator.h"
 #include "frontend/HelpfullAdsManager.h"
 #include "frontend/InGameLogManager.h"
+#include "frontend/MiniMap.h"
 #include "frontend/UIDescriptor.h"
 #include "frontend/UIGame.h"
+#include "frontend/UIMarkManager.h"
 #include "frontend/UniversalYesNoPanel.h"
 #include "items/ItemsManager.h"
 #include "items/PickUpManager.h"
@@ -205,6 +208,9 @@ std::vector<ManagerPresence> GameManagers() {
         {"DialogManager", [] { return Game::DialogSystem::DialogManager::Find(); }},
         {"UIGame", [] { return Game::UI::UIGame::Instance(); }},
         {"UniversalYesNoPanel", [] { return Game::UI::UniversalYesNoPanel::Instance(); }},
+        {"UIMarkManager", [] { return UIMarkManager::Instance(); }},
+        {"MiniMap", [] { return MiniMap::Instance(); }},
+        {"DangerIndicator", [] { return DangerIndicator::Instance(); }},
         {"UIDescriptor", [] { return UIDescriptor::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},

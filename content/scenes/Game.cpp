@@ -22,6 +22,7 @@
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
 #include "content/ui/GameInterface.h"
+#include "content/ui/Hud.h"
 #include "content/ui/Widgets.h"
 #include "foundation/QualityManager.h"
 #include "foundation/WaitingPanelController.h"
@@ -71,6 +72,7 @@ CONTENT_REGISTER {
         content::AddDeathScreen(root, interface->PanelManager.Get());
         content::BuildQuestInterface(interface);
         content::AddFreeMoneyButton(interface->PanelManager->FirstOpen.Get());
+        content::BuildHud(interface, hero);
         // The banner strip takes the bottom of the screen from the interface root's panels.
         content::AddBannerStrip(uiCanvas, interface->sceneObject());
         content::AddPowerUpTimers(gameCanvas);

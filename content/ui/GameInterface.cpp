@@ -32,6 +32,14 @@ void AddSound(sky::SceneObject* o, const std::string& clip, float length) {
     source->clip = sky::AudioClip::Create(clip, length);
 }
 
+// An empty rectangle over the whole of its parent.
+sky::SceneObject* Stretched(const std::string& name, sky::SceneObject* parent) {
+    auto* rt = sky::RectTransform::Create(name, parent);
+    rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rt->SetSizeDelta({0.0f, 0.0f});
+    return rt->sceneObject();
+}
+
 // A full-screen panel opened and closed through its animator.
 sky::SceneObject* AnimatedPanel(const std::string& name, sky::SceneObject* parent) {
     auto* panel = Panel(name, parent, false);
@@ -91,19 +99,18 @@ InGameLogManager* BuildMessageLog(sky::SceneObject* parent, sky::SceneObject* li
 }
 
 Game::UI::UIGame* BuildGameInterface(sky::SceneObject* canvas) {
-    auto* rootObject = sky::RectTransform::Create("Interface", canvas)->sceneObject();
+    // The root and its panels cover the whole screen, so the HUD's corners are the screen's.
+    auto* rootObject = Stretched("Interface", canvas);
     auto* ui = rootObject->AddComponent<Game::UI::UIGame>();
-    auto* panelsObject = sky::RectTransform::Create("Panels", rootObject)->sceneObject();
+    auto* panelsObject = Stretched("Panels", rootObject);
     auto* panels = panelsObject->AddComponent<MenuPanelManager>();
     AddSound(panelsObject, "UI_PanelOpen", 0.3f);
     ui->PanelManager = panels;
 
     // The HUD lets touches through to the on-screen controls below it.
-    auto* hud = sky::RectTransform::Create("HUD", panelsObject);
-    hud->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    hud->SetSizeDelta({0.0f, 0.0f});
-    sky::PanelAnimation::AddTo(hud->sceneObject());
-    panels->FirstOpen = hud->sceneObject();
+    auto* hud = Stretched("HUD", panelsObject);
+    sky::PanelAnimation::AddTo(hud);
+    panels->FirstOpen = hud;
 
     auto* pause = AnimatedPanel("PausePanel", panelsObject);
     auto* win = AnimatedPanel("WinPanel", panelsObject);
@@ -112,8 +119,8 @@ Game::UI::UIGame* BuildGameInterface(sky::SceneObject* canvas) {
     ui->WinPanel = win;
     ui->LoosePanel = loose;
 
-    PanelButton("PauseButton", hud->sceneObject(), "II", rootObject, "Pause", panelsObject, pause);
-    PanelButton("ResumeButton", pause, "RESUME", rootObject, "Resume", panelsObject, hud->sceneObject());
+    PanelButton("PauseButton", hud, "II", rootObject, "Pause", panelsObject, pause);
+    PanelButton("ResumeButton", pause, "RESUME", rootObject, "Resume", panelsObject, hud);
     BoundButton("ExitButton", pause, "EXIT", rootObject, "ExitInMenu");
 
     Label("Title", win, "LEVEL COMPLETE");
@@ -127,7 +134,7 @@ Game::UI::UIGame* BuildGameInterface(sky::SceneObject* canvas) {
     AddSound(loose, "UI_Loose", 2.0f);
     BoundButton("MenuButton", loose, "MENU", rootObject, "ExitInMenu");
 
-    InGameLogManager* log = BuildMessageLog(rootObject, hud->sceneObject());
+    InGameLogManager* log = BuildMessageLog(rootObject, hud);
     Game::UI::UniversalYesNoPanel* dialog = BuildConfirmationDialog(canvas);
     // The log steps aside while the dialog asks something.
     log->InGameLogPanel->AddComponent<UIPanelHide>()->m_ObservObjects = {dialog->Content};

@@ -2,6 +2,8 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include <cmath>
+
 namespace sky {
 
 float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
@@ -283,6 +285,14 @@ void AnimationCurve::AddKey(const Keyframe& k) {
 
 float AnimationCurve::Evaluate(float time) const {
     if (m_keys.empty()) return 0.0f;
+    const float start = m_keys.front().time, span = m_keys.back().time - start;
+    if (wrapMode != WrapMode::Clamp && span > 0.0f && std::isfinite(time)) {
+        const float cycles = (time - start) / span;
+        float phase = cycles - std::floor(cycles);
+        if (wrapMode == WrapMode::PingPong && static_cast<long long>(std::floor(cycles)) % 2 != 0)
+            phase = 1.0f - phase;
+        time = start + phase * span;
+    }
     if (time <= m_keys.front().time) return m_keys.front().value;
     if (time >= m_keys.back().time) return m_keys.back().value;
     auto it = std::upper_bound(m_keys.begin(), m_keys.end(), time,

@@ -313,9 +313,13 @@ struct Keyframe {
     float outTangent = 0;
 };
 
-// A curve of keyframes evaluated with cubic Hermite segments; clamped outside its keys.
+// A curve of keyframes evaluated with cubic Hermite segments; outside its keys it holds its end values,
+// or, with a loop or ping-pong wrap, repeats its span.
 class AnimationCurve {
 public:
+    enum class WrapMode { Clamp, Loop, PingPong };
+    WrapMode wrapMode = WrapMode::Clamp;
+
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);
     static AnimationCurve Linear(float t0, float v0, float t1, float v1);

@@ -96,4 +96,14 @@ public:
     Color displayColor() const override { return color; }
 };
 
+// Text drawn in the world (labels over objects); headless its bounds stand for the drawn line.
+class TextMesh : public Renderer {
+public:
+    std::string text;
+    Color color = Color::White();
+    float characterSize = 1.0f;
+    int fontSize = 0;
+    Color displayColor() const override { return color; }
+};
+
 } // namespace sky

@@ -1,6 +1,7 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/graphics/Material.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasSystem.h"
@@ -40,8 +41,29 @@ bool Graphic::Raycast(const Vector2& screenPoint) const {
 
 Color Graphic::drawnColor() const {
     Color c = color;
-    c.a *= CanvasGroup::EffectiveAlpha(sceneObject());
+    c.a *= CanvasGroup::EffectiveAlpha(sceneObject()) * m_rendererAlpha;
     return c;
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+    if (m_fade) StopRoutine(m_fade);
+    m_fade = {};
+    alpha = Mathf::Clamp01(alpha);
+    if (duration <= 0.0f || !sceneObject()->activeInHierarchy()) {
+        m_rendererAlpha = alpha;
+        return;
+    }
+    m_fade = StartRoutine(Fade(m_rendererAlpha, alpha, duration, ignoreTimeScale));
+}
+
+Routine Graphic::Fade(float from, float to, float duration, bool ignoreTimeScale) {
+    float elapsed = 0.0f;
+    while (elapsed < duration) {
+        co_await Wait::Frame();
+        elapsed += ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+        m_rendererAlpha = Mathf::Lerp(from, to, Mathf::Clamp01(elapsed / duration));
+    }
+    m_fade = {};
 }
 
 void Graphic::OnEnable() {

@@ -34,11 +34,23 @@ public:
     Canvas* canvas() const;
     // Whether a pointer at this screen point hits this graphic (ignoring what lies above it).
     bool Raycast(const Vector2& screenPoint) const;
-    // Colour with the canvas groups' opacity applied: what would be drawn.
+    // Colour with the canvas groups' opacity and the cross-fade alpha applied: what would be drawn.
     Color drawnColor() const;
+
+    // The alpha a cross-fade has reached, applied on top of the colour's own (1 until a fade runs).
+    float canvasRendererAlpha() const { return m_rendererAlpha; }
+    void SetCanvasRendererAlpha(float alpha) { m_rendererAlpha = Mathf::Clamp01(alpha); }
+    // Moves that alpha to `alpha` over `duration` seconds of game time (or unscaled time); a new fade
+    // replaces a running one, and a fade stops where it got to when the object is deactivated.
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Routine Fade(float from, float to, float duration, bool ignoreTimeScale);
+    float m_rendererAlpha = 1.0f;
+    RoutineHandle m_fade;
 };
 
 class Image : public Graphic {

@@ -9,6 +9,7 @@
 #include "content/controls/ControlsLayout.h"
 #include "content/scenes/SceneKit.h"
 #include "controls/ControlsPanelManager.h"
+#include "frontend/MiniMap.h"
 #include "items/StuffHelper.h"
 #include "platform/navigation/NavigationAgent.h"
 
@@ -34,6 +35,12 @@ TEST_F(PlayerTest, AtSceneStartTheManagerSetsTheDefaultBodyUpWithAHiddenRagdoll)
 TEST_F(PlayerTest, SwitchSwitchAndResetLeaveTheDefaultBodyWithItsRagdoll) {
     SceneObject* defaultRagdoll = players->DefaultRagdollInstance();
     hero->transform().SetPositionAndRotation({5, 0, 3}, Quat::Euler(0, 90, 0));
+    // The mini-map follows whichever body is set up.
+    SceneObject* mapObject = SceneObject::Create("Map");
+    mapObject->SetActive(false);
+    auto* map = mapObject->AddComponent<MiniMap>();
+    map->WorldSpace = RectTransform::Create("WorldSpace", mapObject);
+    mapObject->SetActive(true);
 
     players->SwitchPlayer(content::HeroTemplates::SuperHero);
     Ref<SceneObject> first = players->CurrPlayerInstance();
@@ -47,6 +54,7 @@ TEST_F(PlayerTest, SwitchSwitchAndResetLeaveTheDefaultBodyWithItsRagdoll) {
     EXPECT_NE(firstRagdoll.Get(), defaultRagdoll);
     EXPECT_FALSE(firstRagdoll->activeSelf());
     EXPECT_EQ(CameraManager::Instance()->CameraTarget.Get(), first.Get());
+    EXPECT_EQ(map->Target.Get(), first.Get());
     EXPECT_EQ(players->CurrentStuffHelper.Get(), first->GetComponent<StuffHelper>());
 
     // A shot flash last shown at the lent body's muzzle outlives the body.
@@ -71,6 +79,7 @@ TEST_F(PlayerTest, SwitchSwitchAndResetLeaveTheDefaultBodyWithItsRagdoll) {
     EXPECT_FALSE(defaultRagdoll->activeSelf());
     EXPECT_EQ(players->CurrentStuffHelper.Get(), players->DefaultStuffHelper());
     EXPECT_EQ(CameraManager::Instance()->CameraTarget.Get(), hero);
+    EXPECT_EQ(map->Target.Get(), hero);
     // Set up again, it still pays for a jump once.
     const float stamina = player->stats.stamina.Current;
     motor->JumpEvent.Invoke();

@@ -89,6 +89,21 @@ TEST(MathTest, CurvesUseHermiteTangentsAndClampOutside) {
     EXPECT_EQ(AnimationCurve().Evaluate(1), 0);
 }
 
+TEST(MathTest, WrappedCurvesRepeatTheirSpan) {
+    AnimationCurve loop = AnimationCurve::Linear(1, 0, 3, 4);
+    loop.wrapMode = AnimationCurve::WrapMode::Loop;
+    AnimationCurve pingPong = AnimationCurve::Linear(1, 0, 3, 4);
+    pingPong.wrapMode = AnimationCurve::WrapMode::PingPong;
+    struct Case {
+        float time, loop, pingPong;
+    };
+    for (const Case& c : {Case{2, 2, 2}, Case{4, 2, 2}, Case{4.5f, 3, 1}, Case{5.5f, 1, 1}, Case{0, 2, 2},
+                          Case{-0.5f, 1, 3}}) {
+        EXPECT_NEAR(loop.Evaluate(c.time), c.loop, 1e-4f) << c.time;
+        EXPECT_NEAR(pingPong.Evaluate(c.time), c.pingPong, 1e-4f) << c.time;
+    }
+}
+
 TEST(MathTest, GradientsBlendOrHoldTheirKeysAndClampOutside) {
     Gradient white;
     EXPECT_EQ(white.Evaluate(0.3f), Color::White());

@@ -6,6 +6,7 @@
 #include "character/PlayerManager.h"
 #include "city/DriverStatus.h"
 #include "controls/Controls.h"
+#include "frontend/MiniMap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Selectable.h"
@@ -52,6 +53,8 @@ TEST_F(GameSceneTest, TheHeroGetsIntoAParkedCarByTheGetInButtonAndOutByTheGetOut
     EXPECT_TRUE(interactions->IsDrivingAVehicle());
     EXPECT_TRUE(car->Wheels->activeSelf());
     EXPECT_EQ(CameraManager::Instance()->CameraTarget.Get(), car->sceneObject());
+    ASSERT_NE(MiniMap::Instance(), nullptr);
+    EXPECT_EQ(MiniMap::Instance()->Target.Get(), car->sceneObject()) << "the map follows the car";
     EXPECT_EQ(car->CurrentDriver.Get(), hero->InitiatedDriverStatus.Get());
     ASSERT_NE(hero->InitiatedDriverStatus.Get(), nullptr);
     EXPECT_EQ(PlayerManager::Find()->PlayerAsTarget(), hero->InitiatedDriverStatus.Get());
@@ -75,6 +78,7 @@ TEST_F(GameSceneTest, TheHeroGetsIntoAParkedCarByTheGetInButtonAndOutByTheGetOut
     EXPECT_EQ(hero->InitiatedDriverStatus.Get(), nullptr);
     EXPECT_EQ(car->CurrentDriver.Get(), nullptr);
     EXPECT_EQ(CameraManager::Instance()->CameraTarget.Get(), hero->sceneObject());
+    EXPECT_EQ(MiniMap::Instance()->Target.Get(), hero->sceneObject());
     Seconds(3.0f);
     EXPECT_EQ(hero->sceneObject()->parent(), nullptr);
     EXPECT_TRUE(hero->enabled());
