@@ -40,7 +40,7 @@ public:
     void DeInit();
     // The rest check: 1 s after the knock-down, then once a second.
     void CheckWakeUpAbility();
-    // Every body of the ragdoll takes `force` as a velocity change, the hit part 1.5 times as much.
+    // Every body of the ragdoll takes `force` as a velocity change, the one that was hit 1.5 times as much.
     void ApplyForce(const RagdollDamageReciever* part, const sky::Vector3& force);
 
     RagdollWakeUper* WakeUper() const { return wakeUper.Get(); }
