@@ -9,18 +9,23 @@ void ShootinIKHandler::Start() {
     if (!animationController) animationController = GetComponent<AnimationController>();
 }
 
-void ShootinIKHandler::OnIKPass(sky::Animator& animator, int) {
-    const AnimationController* motor = animationController.Get();
-    if (!DoIKAnimation || !motor || !motor->IsAming()) return;
-    if (const sky::SceneObject* target = leftIKHandTarget.Get()) {
-        animator.SetIKPositionWeight(sky::IKGoal::LeftHand, ikWeightHand);
+void PullLeftHand(sky::Animator& animator, const sky::SceneObject* target, const sky::SceneObject* hint,
+                  float handWeight, float elbowWeight) {
+    if (target) {
+        animator.SetIKPositionWeight(sky::IKGoal::LeftHand, handWeight);
         animator.SetIKPosition(sky::IKGoal::LeftHand, target->transform().position());
         animator.SetIKRotation(sky::IKGoal::LeftHand, target->transform().rotation());
     }
-    if (const sky::SceneObject* hint = leftIKHandHint.Get()) {
-        animator.SetIKHintPositionWeight(sky::IKHint::LeftElbow, ikWeightElbow);
+    if (hint) {
+        animator.SetIKHintPositionWeight(sky::IKHint::LeftElbow, elbowWeight);
         animator.SetIKHintPosition(sky::IKHint::LeftElbow, hint->transform().position());
     }
+}
+
+void ShootinIKHandler::OnIKPass(sky::Animator& animator, int) {
+    const AnimationController* motor = animationController.Get();
+    if (!DoIKAnimation || !motor || !motor->IsAming()) return;
+    PullLeftHand(animator, leftIKHandTarget.Get(), leftIKHandHint.Get(), ikWeightHand, ikWeightElbow);
 }
 
 void IKPointOnGun::OnEnable() {

@@ -8,6 +8,11 @@
 
 class AnimationController;
 
+// The left hand pulled to `target` (position and rotation goals, position weight only) and the left elbow
+// toward `hint`, for an inverse-kinematics pass; a missing target or hint is left alone.
+void PullLeftHand(sky::Animator& animator, const sky::SceneObject* target, const sky::SceneObject* hint,
+                  float handWeight, float elbowWeight);
+
 class ShootinIKHandler : public sky::Component, public sky::IKReceiver {
 public:
     sky::Ref<sky::Animator> anim;

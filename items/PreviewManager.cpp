@@ -2,6 +2,7 @@
 
 #include "camera/CameraManager.h"
 #include "character/PlayerManager.h"
+#include "character/ShootinIKHandler.h"
 #include "foundation/SceneLookup.h"
 #include "items/GameItemAbility.h"
 #include "items/PlayerStoreProfile.h"
@@ -62,6 +63,13 @@ void PrevewAnimationController::SetPreviewAnimation(PreviewAnimType animaType) {
     if (animaType == currenAnimType) return;
     currenAnimType = animaType;
     if (sky::Animator* a = animator.Get()) a->SetInteger(animationStateHash, static_cast<int>(animaType));
+}
+
+// ---- left-hand grip
+
+void PreviewIKHandler::OnIKPass(sky::Animator& animator, int) {
+    if (!DoIKAnimation) return;
+    PullLeftHand(animator, leftIKHandTarget.Get(), leftIKHandHint.Get(), ikWeightHand, ikWeightElbow);
 }
 
 // ---- spin
@@ -365,3 +373,28 @@ void PreviewManager::FadeBackground() {
 }
 
 } // namespace Game::Shop
+
+namespace IKanimations {
+
+void PreviewHandTarget::OnEnable() {
+    IKHandler = sky::FindObjectOfType<Game::Shop::PreviewIKHandler>();
+    Game::Shop::PreviewIKHandler* handler = IKHandler.Get();
+    if (!handler) return;
+    handler->TurnThisShitOn();
+    LeftHandTargetOnPlayer = handler->leftIKHandTarget.Get();
+    LeftHandHintOnPlayer = handler->leftIKHandHint.Get();
+}
+
+void PreviewHandTarget::OnDisable() {
+    if (Game::Shop::PreviewIKHandler* handler = IKHandler.Get()) handler->TurnThisShitOff();
+}
+
+void PreviewHandTarget::Update() {
+    if (sky::SceneObject* target = LeftHandTargetOnPlayer.Get())
+        target->transform().SetPosition(transform().position());
+    const sky::SceneObject* onWeapon = LeftHandHintOnWeapon.Get();
+    sky::SceneObject* hint = LeftHandHintOnPlayer.Get();
+    if (onWeapon && hint) hint->transform().SetPosition(onWeapon->transform().position());
+}
+
+} // namespace IKanimations

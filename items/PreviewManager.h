@@ -6,6 +6,7 @@
 #include "foundation/SceneInstance.h"
 #include "items/GameItem.h"
 #include "items/Loadout.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -39,6 +40,22 @@ public:
     void SetPreviewAnimation(PreviewAnimType animaType);
 
     void Awake() override;
+};
+
+// The dummy's left hand on the grip of the weapon it holds.
+class PreviewIKHandler : public sky::Component, public sky::IKReceiver {
+public:
+    sky::Ref<sky::Animator> anim;
+    float ikWeightHand = 1.0f;
+    float ikWeightElbow = 1.0f;
+    bool DoIKAnimation = false;
+    sky::Ref<sky::SceneObject> leftIKHandTarget;
+    sky::Ref<sky::SceneObject> leftIKHandHint;
+
+    void TurnThisShitOn() { DoIKAnimation = true; }
+    void TurnThisShitOff() { DoIKAnimation = false; }
+
+    void OnIKPass(sky::Animator& animator, int layer) override;
 };
 
 // Drag to spin the room's dummy; let go and the spin eases back to its idle speed.
@@ -133,3 +150,20 @@ private:
 };
 
 } // namespace Game::Shop
+
+namespace IKanimations {
+
+// On a weapon's preview model at its fore-grip: while the model is shown the dummy's left hand holds it.
+class PreviewHandTarget : public sky::Component {
+public:
+    sky::Ref<Game::Shop::PreviewIKHandler> IKHandler;
+    sky::Ref<sky::SceneObject> LeftHandTargetOnPlayer;
+    sky::Ref<sky::SceneObject> LeftHandHintOnWeapon;
+    sky::Ref<sky::SceneObject> LeftHandHintOnPlayer;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+};
+
+} // namespace IKanimations

@@ -116,7 +116,7 @@ void Weapons(SceneObject* registry) {
     for (const Entry& e : entries) {
         auto* w = Item<GameItemWeapon>(c, e.id, ItemsTypes::Weapon, e.ware);
         w->Weapon = e.weapon;
-        w->PreviewVariables.PreviewModel = PreviewModelOf(e.weapon, {0.08f, 0.2f, 0.7f});
+        w->PreviewVariables.PreviewModel = PreviewModelOf(e.weapon, {0.08f, 0.2f, 0.7f}, true);
         w->PreviewVariables.PreviewAnimation = e.pose;
     }
 }

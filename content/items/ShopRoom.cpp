@@ -34,7 +34,7 @@ SceneObject* Spot(const std::string& name, SceneObject* parent, Vector3 position
 // One pose per preview kind, chosen by the integer "AnimationType".
 std::shared_ptr<AnimatorController> PoseController() {
     AnimatorControllerBuilder b("PreviewDummy");
-    b.Layer("Base");
+    b.Layer("Base").IKPass();
     b.Int(PrevewAnimationController::AnimationTypeParameter, 0);
     for (int pose = 0; pose <= static_cast<int>(PreviewAnimType::SuperKick); ++pose)
         b.State("Pose" + std::to_string(pose));
@@ -59,6 +59,11 @@ SceneObject* BuildDummy(SceneObject* parent) {
         SceneObject::Create("WeaponsPlaceholder", forearm)
             ->transform()
             .SetLocalPosition({0.0f, 0.25f, 0.05f});
+    // The left hand reaches for a held weapon's grip.
+    auto* ik = dummy->AddComponent<PreviewIKHandler>();
+    ik->anim = animator;
+    ik->leftIKHandTarget = SceneObject::Create("LeftHandTarget", dummy);
+    ik->leftIKHandHint = SceneObject::Create("LeftElbowHint", dummy);
     auto* rig = dummy->GetComponent<StuffHelper>();
     rig->CreatePreviewStuffHelper();
     // Only the preview rig stays, so a lookup of the dummy's rig finds the one that shows weapons.
@@ -139,11 +144,18 @@ void BuildShopRoom() {
 
 } // namespace
 
-std::string PreviewModelOf(const std::string& prefab, const Vector3& size) {
+std::string PreviewModelOf(const std::string& prefab, const Vector3& size, bool withGrip) {
     const std::string name = "Preview/" + prefab;
     if (!Engine::HasTemplate(name))
-        Engine::RegisterTemplate(name, [size](SceneObject& o) {
+        Engine::RegisterTemplate(name, [size, withGrip](SceneObject& o) {
             AccessoryModel(o, size, {0.6f, 0.6f, 0.65f, 1.0f});
+            if (!withGrip) return;
+            // The fore-grip, two thirds of the way to the muzzle, with the elbow's hint below it.
+            SceneObject* grip = SceneObject::Create("Grip", &o);
+            grip->transform().SetLocalPosition({0.0f, -0.05f, size.z / 6.0f});
+            SceneObject* hint = SceneObject::Create("ElbowHint", grip);
+            hint->transform().SetLocalPosition({-0.2f, -0.3f, -0.2f});
+            grip->AddComponent<IKanimations::PreviewHandTarget>()->LeftHandHintOnWeapon = hint;
         });
     return name;
 }

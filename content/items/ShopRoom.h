@@ -12,7 +12,8 @@ namespace content {
 inline constexpr float ShopRoomDepth = -400.0f;
 
 // The stand-in model of a ware made from `prefab` (a weapon, vehicle or body template): a box of the size,
-// registered once; the preview room shows it instead of a live copy of the template.
-std::string PreviewModelOf(const std::string& prefab, const sky::Vector3& size);
+// registered once, with a fore-grip for the dummy's left hand when asked; the preview room shows it instead
+// of a live copy of the template.
+std::string PreviewModelOf(const std::string& prefab, const sky::Vector3& size, bool withGrip = false);
 
 } // namespace content

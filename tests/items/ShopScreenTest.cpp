@@ -41,7 +41,7 @@ protected:
             SceneObject* weapons = Tab("Weapons", WeaponsTab, ItemsTypes::Weapon);
             auto* glock = Ware<GameItemWeapon>(weapons, "Glock", Glock, ItemsTypes::Weapon, 500);
             glock->Weapon = content::WeaponTemplates::Glock;
-            glock->PreviewVariables.PreviewModel = content::PreviewModelOf("Glock", {0.1f, 0.2f, 0.6f});
+            glock->PreviewVariables.PreviewModel = content::PreviewModelOf("Glock", {0.1f, 0.2f, 0.6f}, true);
             SceneObject* ammo = Tab("Ammo", AmmoTab, ItemsTypes::PatronContainer);
             auto* rounds = Ware<GameItemAmmo>(ammo, "Rounds", Rounds, ItemsTypes::PatronContainer, 100);
             rounds->AmmoType = AmmoTypes::mm9;
@@ -380,9 +380,16 @@ TEST_F(ShopScreenTest, TapsOnAnOutfitPieceSwitchTheDummyBetweenThePieceAndTheOut
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->parent(), room->previewHelper->PreviewWeaponPlaceholder.Get());
     EXPECT_EQ(room->currentPreviewAnim, PreviewAnimType::Idle);
+    auto* hand = room->PreviewDummy->GetComponent<Game::Shop::PreviewIKHandler>();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->DoIKAnimation); // the left hand holds the grip
+    Steps(1);
+    EXPECT_EQ(hand->leftIKHandTarget->transform().position(),
+              model->FindChild("Grip")->transform().position());
     Entry(Jacket)->OnClick();
     Steps(1);
     EXPECT_EQ(room->currentPreviewObject.Get(), nullptr);
+    EXPECT_FALSE(hand->DoIKAnimation);
     EXPECT_EQ(log->Count(sky::LogLevel::Error), 0);
 }
 
