@@ -9,15 +9,14 @@ void ShootinIKHandler::Start() {
     if (!animationController) animationController = GetComponent<AnimationController>();
 }
 
-void PullLeftHand(sky::Animator& animator, const sky::SceneObject* target, const sky::SceneObject* hint,
-                  float handWeight, float elbowWeight) {
-    if (target) {
-        animator.SetIKPositionWeight(sky::IKGoal::LeftHand, handWeight);
+void LeftHandGrip::PullLeftHand(sky::Animator& animator) const {
+    if (const sky::SceneObject* target = leftIKHandTarget.Get()) {
+        animator.SetIKPositionWeight(sky::IKGoal::LeftHand, ikWeightHand);
         animator.SetIKPosition(sky::IKGoal::LeftHand, target->transform().position());
         animator.SetIKRotation(sky::IKGoal::LeftHand, target->transform().rotation());
     }
-    if (hint) {
-        animator.SetIKHintPositionWeight(sky::IKHint::LeftElbow, elbowWeight);
+    if (const sky::SceneObject* hint = leftIKHandHint.Get()) {
+        animator.SetIKHintPositionWeight(sky::IKHint::LeftElbow, ikWeightElbow);
         animator.SetIKHintPosition(sky::IKHint::LeftElbow, hint->transform().position());
     }
 }
@@ -25,7 +24,7 @@ void PullLeftHand(sky::Animator& animator, const sky::SceneObject* target, const
 void ShootinIKHandler::OnIKPass(sky::Animator& animator, int) {
     const AnimationController* motor = animationController.Get();
     if (!DoIKAnimation || !motor || !motor->IsAming()) return;
-    PullLeftHand(animator, leftIKHandTarget.Get(), leftIKHandHint.Get(), ikWeightHand, ikWeightElbow);
+    PullLeftHand(animator);
 }
 
 void IKPointOnGun::OnEnable() {

@@ -2,7 +2,6 @@
 
 #include "camera/CameraManager.h"
 #include "character/PlayerManager.h"
-#include "character/ShootinIKHandler.h"
 #include "foundation/SceneLookup.h"
 #include "items/GameItemAbility.h"
 #include "items/PlayerStoreProfile.h"
@@ -69,7 +68,7 @@ void PrevewAnimationController::SetPreviewAnimation(PreviewAnimType animaType) {
 
 void PreviewIKHandler::OnIKPass(sky::Animator& animator, int) {
     if (!DoIKAnimation) return;
-    PullLeftHand(animator, leftIKHandTarget.Get(), leftIKHandHint.Get(), ikWeightHand, ikWeightElbow);
+    PullLeftHand(animator);
 }
 
 // ---- spin

@@ -3,6 +3,7 @@
 // looked at, holds the weapon looked at or stands beside the item. The camera travels between spots with
 // a backdrop fade covering the jump; the dummy keeps a loadout of its own, apart from the player's.
 
+#include "character/ShootinIKHandler.h"
 #include "foundation/SceneInstance.h"
 #include "items/GameItem.h"
 #include "items/Loadout.h"
@@ -43,15 +44,8 @@ public:
 };
 
 // The dummy's left hand on the grip of the weapon it holds.
-class PreviewIKHandler : public sky::Component, public sky::IKReceiver {
+class PreviewIKHandler : public sky::Component, public sky::IKReceiver, public LeftHandGrip {
 public:
-    sky::Ref<sky::Animator> anim;
-    float ikWeightHand = 1.0f;
-    float ikWeightElbow = 1.0f;
-    bool DoIKAnimation = false;
-    sky::Ref<sky::SceneObject> leftIKHandTarget;
-    sky::Ref<sky::SceneObject> leftIKHandHint;
-
     void TurnThisShitOn() { DoIKAnimation = true; }
     void TurnThisShitOff() { DoIKAnimation = false; }
 

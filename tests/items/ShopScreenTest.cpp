@@ -21,6 +21,9 @@
 #include "platform/graphics/Camera.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
 
 #include <gtest/gtest.h>
 
@@ -481,6 +484,51 @@ TEST_F(ShopScreenTest, AQuestTargetLeavesItsTabAndLeadsTheMarkToTheBuyButton) {
     for (ShopCategory* tab : shop->GetShopCategores())
         EXPECT_TRUE(tab->sceneObject()->activeSelf());
     EXPECT_EQ(marks->m_TargetShopItem.Get(), nullptr);
+}
+
+sky::RectTransform* Rect(const std::string& name, SceneObject* parent, sky::Vector2 anchorMax,
+                         sky::Vector2 pivot, sky::Vector2 position, sky::Vector2 size) {
+    auto* rt = sky::RectTransform::Create(name, parent);
+    rt->SetAnchors({0.0f, 0.0f}, anchorMax);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    rt->sceneObject()->AddComponent<sky::Image>();
+    return rt;
+}
+
+TEST_F(ShopScreenTest, ThePagedListsButtonsTurnItAndEachTurnSelectsThePagesEntry) {
+    StartScreen();
+    Open();
+    // Three 300-unit pages of entries in a 300 x 200 window, and a button per page.
+    sky::RectTransform* window = Rect("Window", canvas, {0, 0}, {0, 0}, {100, 100}, {300, 200});
+    window->sceneObject()->AddComponent<sky::RectMask>();
+    sky::RectTransform* pages = Rect("Pages", window->sceneObject(), {0, 1}, {0, 0.5f}, {0, 0}, {900, 0});
+    const int ids[] = {Glock, Jacket, Tux};
+    for (int i = 0; i < 3; ++i)
+        Rect("Page" + std::to_string(i), pages->sceneObject(), {0, 1}, {0, 0.5f}, {i * 300.0f, 0}, {300, 0})
+            ->sceneObject()
+            ->AddComponent<ShopItem>()
+            ->GameItem = Item(ids[i]);
+    auto* snap = window->sceneObject()->AddComponent<sky::ScrollSnap>();
+    snap->content = pages;
+    SceneObject* buttons = SceneObject::Create("PageButtons", canvas);
+    for (int i = 0; i < 3; ++i)
+        SceneObject::Create("Button" + std::to_string(i), buttons)->AddComponent<sky::Button>();
+    SceneObject* listObject = SceneObject::Create("List");
+    listObject->SetActive(false);
+    auto* list = listObject->AddComponent<ScrollSnapShopItems>();
+    list->m_ContentHolder = buttons;
+    list->m_ScrollSnap = snap;
+    listObject->SetActive(true);
+    snap->onPageChanged.Bind(listObject, "SelectionPageChangedHandle");
+
+    buttons->children()[2]->GetComponent<sky::Button>()->onClick.Invoke();
+    Steps(60);
+    EXPECT_EQ(snap->currentPage(), 2);
+    ASSERT_NE(shop->CurrentSelectedItem.Get(), nullptr);
+    EXPECT_EQ(shop->CurrentSelectedItem->GameItem->ID, Tux);
+    EXPECT_EQ(shop->CurrentSelectedItem.Get(), snap->GetPage(2)->GetComponent<ShopItem>());
 }
 
 } // namespace
