@@ -349,7 +349,11 @@ void ShopManager::ManageBuyButton(BuyButtonView* buyButton, ShopItem* shopItem) 
     buyButton->SetActiveStack(v.PerStackAmount > 1);
     if (v.PerStackAmount > 1) buyButton->SetStack("+" + StringsUtility::FormatNumber(v.PerStackAmount));
     buyButton->SetIcon(v.ItemIcon);
-    buyButton->SetPrice(StringsUtility::FormatNumber(static_cast<int64_t>(SalePrice(item))));
+    // The label cuts the sale price in single precision (a purchase rounds it instead).
+    const float price = static_cast<float>(v.price);
+    const float sale = SalesManager::GetSale(item->ID);
+    const float shown = price - sale * price / 100.0f;
+    buyButton->SetPrice(StringsUtility::FormatNumber(static_cast<int64_t>(shown)));
     buyButton->SetPriceColor(EnoughMoneyToBuyItem(item) ? ShopIcons.AvailablePriceColor
                                                         : ShopIcons.NotAvailablePriceColor);
     buyButton->SetCurrencyIcon(v.gemPrice ? ShopIcons.Gems : ShopIcons.Money);
@@ -521,7 +525,7 @@ void ShopManager::GenerateUI() {
         if (!header || !header->ShopVariables.isDivision || header->ShopVariables.HideInShop) continue;
         ShopCategory* category = CreateShopCategory(header);
         if (!category) continue;
-        for (GameItem* child : header->sceneObject()->GetComponentsInChildren<GameItem>(true)) {
+        for (GameItem* child : header->sceneObject()->GetComponentsInChildren<GameItem>()) {
             if (child->ShopVariables.isDivision || child->ShopVariables.HideInShop) continue;
             CreateShopItem(child, category->Container.Get());
         }

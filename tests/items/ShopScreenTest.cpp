@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         catalogue = [this] {
             SceneObject* weapons = Tab("Weapons", WeaponsTab, ItemsTypes::Weapon);
-            auto* glock = Ware<GameItemWeapon>(weapons, "Glock", Glock, ItemsTypes::Weapon, 500);
+            auto* glock = Ware<GameItemWeapon>(weapons, "Glock", Glock, ItemsTypes::Weapon, 100);
             glock->Weapon = content::WeaponTemplates::Glock;
             glock->PreviewVariables.PreviewModel = content::PreviewModelOf("Glock", {0.1f, 0.2f, 0.6f}, true);
             SceneObject* ammo = Tab("Ammo", AmmoTab, ItemsTypes::PatronContainer);
@@ -262,14 +262,14 @@ TEST_F(ShopScreenTest, SelectingAWareSetsTheButtons) {
     BuyButtonView* buy = shop->Links.BuySelectedItemButton.Get();
     BuyButtonView* ammo = shop->Links.BuySelectedItemAmmoButton.Get();
 
-    // 500 at 30 % off: 350 shown and affordable; the ammo waits until the gun is owned.
+    // 100 at 30 % off shows 70, affordable; the ammo waits until the gun is owned.
     ShopItem* glock = Entry(Glock);
     EXPECT_TRUE(glock->SaleImage->activeSelf());
     EXPECT_EQ(glock->SaleLabel->text, "-30%");
     glock->OnClick();
     EXPECT_EQ(shop->CurrentSelectedAmmoItem.Get(), Entry(Rounds));
     EXPECT_TRUE(buy->sceneObject()->activeSelf());
-    EXPECT_EQ(buy->m_PriceLabel->text, "350");
+    EXPECT_EQ(buy->m_PriceLabel->text, "70");
     EXPECT_EQ(buy->m_Icon->sprite, "Icons/Glock");
     EXPECT_EQ(buy->m_CurrencyIcon->sprite, "Coin");
     EXPECT_EQ(buy->m_PriceLabel->color, shop->ShopIcons.AvailablePriceColor);
@@ -282,7 +282,7 @@ TEST_F(ShopScreenTest, SelectingAWareSetsTheButtons) {
     EXPECT_EQ(info->ItemName->text, "GLOCK");
 
     shop->BuySelectedItem();
-    EXPECT_EQ(PlayerInfoManager::Money(), 100);
+    EXPECT_EQ(PlayerInfoManager::Money(), 450 - 70);
     EXPECT_TRUE(ShopManager::BoughtAlredy(Glock));
     EXPECT_FALSE(buy->sceneObject()->activeSelf()); // one-time and owned
     ASSERT_TRUE(ammo->sceneObject()->activeSelf());
@@ -291,7 +291,8 @@ TEST_F(ShopScreenTest, SelectingAWareSetsTheButtons) {
     const int rounds = ShopManager::GetBIValue(Rounds, false);
     shop->BuyWeaponAmmoItem();
     EXPECT_EQ(ShopManager::GetBIValue(Rounds, false), rounds + 34);
-    EXPECT_EQ(PlayerInfoManager::Money(), 0);
+    EXPECT_EQ(PlayerInfoManager::Money(), 450 - 70 - 100);
+    PlayerInfoManager::SetMoney(50);
 
     // 99 at 10 % off shows 89 (89.1 cut), in the colour of a price that can't be paid. The badges are set
     // as the entries first show.
