@@ -1,5 +1,7 @@
 #include "foundation/StringsUtility.h"
 
+#include <sstream>
+
 namespace {
 
 // num / divisor with at most `decimals` digits after the point, computed on integers so that halves
@@ -29,4 +31,10 @@ std::string StringsUtility::FormatNumber(int64_t num) {
     if (num >= 100'000) return Scaled(num, 1'000, 1, "k");
     if (num >= 10'000) return Scaled(num, 1'000, 2, "k");
     return std::to_string(num);
+}
+
+std::string StringsUtility::NumberText(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
 }

@@ -10,4 +10,6 @@ public:
     // with two decimals in the lower half of each band and one in the upper. Decimals are rounded half
     // away from zero and trailing zeros dropped; the decimal mark is a point.
     static std::string FormatNumber(int64_t num);
+    // The shortest default text of a number, as stats and bonuses show it ("25", "12.5").
+    static std::string NumberText(float value);
 };

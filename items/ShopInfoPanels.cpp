@@ -47,13 +47,6 @@ void Show(const sky::Ref<sky::SceneObject>& object, bool shown) {
     if (sky::SceneObject* o = object.Get()) o->SetActive(shown);
 }
 
-// Shortest round-trip text of a float, as numbers are shown elsewhere ("25", "12.5").
-std::string NumberText(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
 std::string Orange(const std::string& label, const std::string& value) {
     return ToUpperText(label + ": <color=orange>" + value + "</color>");
 }
@@ -230,8 +223,9 @@ void ShopInfoPanelWeapons::ShowInfo(GameItem* incItem) {
     const float minDelay = GameItemWeapon::minAttackDelay();
     SetRange(AttackSpeedSlider, minDelay > 0.0f ? 1.0f / minDelay : 0.0f);
     attackSpeed = weapon->AttackDelay > 0.0f ? 1.0f / weapon->AttackDelay : 0.0f;
-    SetText(DefenceIgnorenceText, ToUpperText("Defence Ignorence: <color=orange>" +
-                                              NumberText(weapon->DefenceIgnorence * 100.0f) + "%</color>"));
+    SetText(DefenceIgnorenceText,
+            ToUpperText("Defence Ignorence: <color=orange>" +
+                        StringsUtility::NumberText(weapon->DefenceIgnorence * 100.0f) + "%</color>"));
     SetText(DamageTypeText, Orange("Damage Type", sky::EnumName(weapon->WeaponDamageType)));
     SetIcon(m_Icon, item->ShopVariables.ItemIcon);
     const bool hasAmmo = weapon->AmmoType != AmmoTypes::None;

@@ -1,5 +1,6 @@
 #include "content/items/ItemCatalogue.h"
 
+#include "character/PlayerInfoManager.h"
 #include "character/PlayerManager.h"
 #include "combat/WeaponController.h"
 #include "content/combat/Weapons.h"
@@ -8,6 +9,7 @@
 #include "content/items/ShopPanels.h"
 #include "content/items/ShopRoom.h"
 #include "content/scenes/SceneKit.h"
+#include "content/ui/ProgressionPanels.h"
 #include "items/GameItem.h"
 #include "items/GameItemAbility.h"
 #include "items/GameItemPowerUp.h"
@@ -571,7 +573,12 @@ SceneObject* BuildShop(SceneObject* gameCanvas) {
     icons.AvailablePriceColor = sky::Color::White();
     icons.NotAvailablePriceColor = sky::Color(0.95f, 0.25f, 0.2f, 1.0f);
     shop->GameItemsHierarhy = registry;
-    PlaceShopScreen(root, shop);
+    SceneObject* panel = PlaceShopScreen(root, shop);
+    // The requirement strip's offers: element n of the VIP list grants level n.
+    std::vector<sky::Ref<GameItemBonus>> vipItems{nullptr};
+    for (int level = 1; level <= PlayerInfoManager::VipLvLmaxValue; ++level)
+        vipItems.emplace_back(dynamic_cast<GameItemBonus*>(Find(registry, ItemIds::Vip1 - 1 + level)));
+    BuildProgressionPanels(panel->FindChild("ShopScreen"), shop, std::move(vipItems));
     root->SetActive(true);
     return root;
 }

@@ -5,6 +5,7 @@
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
 #include "content/ui/GameInterface.h"
+#include "content/ui/ProgressionPanels.h"
 #include "foundation/AsyncSceneLoader.h"
 #include "foundation/GifAnimator.h"
 #include "foundation/LoadSceneController.h"
@@ -59,6 +60,7 @@ CONTENT_REGISTER {
         menu->LoadingPanel = loadingPanel;
         content::BoundButton("NewGameButton", mainPanel, "NEW GAME", menuObject, "StartNewGame");
         content::BoundButton("ExitButton", mainPanel, "EXIT", menuObject, "CloseApplication");
+        content::BuildCreditsPanel(panelManager, mainPanel);
 
         // Until the device benchmark has picked a quality level, the menu sends the player there first.
         auto* gate = sky::SceneObject::Create("PerformanceDetectingManager", root);

@@ -8,7 +8,9 @@
 #include "character/PlayerManager.h"
 #include "content/items/ItemCatalogue.h"
 #include "frontend/BuyButtonView.h"
+#include "frontend/ProgressionScreens.h"
 #include "frontend/UIGame.h"
+#include "frontend/VipLevelView.h"
 #include "items/GameItemAbility.h"
 #include "items/GameItemPowerUp.h"
 #include "items/ItemsManager.h"
@@ -153,6 +155,18 @@ TEST_F(GameSceneTest, TheShopPanelsDescribeACatalogueWeaponAndOfferItsSlots) {
     dialog->DialogHelpers[2]->OnClick();
     EXPECT_TRUE(StuffManager::AlredyEquiped(rifle));
     EXPECT_FALSE(dialog->sceneObject()->activeSelf());
+
+    // The requirement strip's VIP offer, over the open shop, sells the first VIP level's bonus item.
+    Game::UI::UIGame* ui = Game::UI::UIGame::Instance();
+    ui->PanelManager->OpenPanel(ui->sceneObject()->FindDeep("ShopPanel"));
+    shop->ActivateVipPanel(true);
+    auto* vip = shop->BuyVipPanel->GetComponent<VipViewController>();
+    ASSERT_NE(vip, nullptr);
+    EXPECT_TRUE(vip->m_VipRaisePanel->activeSelf());
+    EXPECT_EQ(vip->m_UpgradeCostLabel->text, "50 <sprite name=\"gem\">");
+    EXPECT_EQ(vip->m_NextVipView->m_MoneyBonusLabel->text, "MONEY BONUS: <color=orange>+10%</color>");
+    shop->ActivateVipPanel(false);
+    EXPECT_EQ(Errors(), 0);
 }
 
 } // namespace
