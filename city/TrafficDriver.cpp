@@ -240,11 +240,13 @@ void TrafficDriver::Drive(float dt) {
     const sky::Vector3 lane = sky::Vec3::Normalized(target - startLine);
     sky::Vector3 toTarget = sky::Vec3::Normalized(target - position);
     float m = sky::Vec3::Dot(toTarget, body.forward());
-    const sky::Vector3 segment = target - startLine;
+    // Measured across the road: the lane points ride above the road, the body's origin sits on it.
+    const sky::Vector3 flat{1.0f, 0.0f, 1.0f};
+    const sky::Vector3 segment = (target - startLine) * flat;
     const float segmentLength = sky::Vec3::Magnitude(segment);
     const float offset =
         segmentLength > 0.0f
-            ? sky::Vec3::Magnitude(sky::Vec3::Cross(segment, target - position)) / segmentLength
+            ? sky::Vec3::Magnitude(sky::Vec3::Cross(segment, (target - position) * flat)) / segmentLength
             : 0.0f;
     const float lineSize = traffic ? traffic->RoadLineSize : 3.0f;
     offLine = offset > lineSize * LineFollowAccuracy;
