@@ -17,6 +17,8 @@
 #include "vehicles/VehicleSpecific.h"
 #include "vehicles/VehicleStatus.h"
 
+#include <algorithm>
+
 namespace {
 
 PoolManager* Pool() {
@@ -37,6 +39,15 @@ void RideAlong(BaseNPC& npc, bool riding) {
         for (auto* collider : model->GetComponentsInChildren<sky::Collider>(true))
             collider->SetTrigger(riding);
     if (sky::RigidBody* body = npc.NPCRigidbody.Get()) body->SetKinematic(riding);
+}
+
+// Out of the car a living driver walks the sidewalks. The quiet type outlives the pool take, so an NPC
+// without a sidewalk controller keeps its own: its next take would fail on a controller it lacks.
+void WalkSidewalks(BaseNPC& npc) {
+    const bool walker = std::any_of(npc.Controllers.begin(), npc.Controllers.end(), [](const auto& link) {
+        return link.ControllerType == BaseNPC::NPCControllerType::Pedestrian && !link.Controller.empty();
+    });
+    if (walker) npc.QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
 }
 
 SmartHumanoidController* SwitchToSmart(BaseNPC& npc) {
@@ -215,7 +226,7 @@ sky::Routine DummyDriver::GetOutRoutine(bool force, sky::Ref<HitEntity> disturbe
     if (dead) {
         if (status) status->ReplaceOnRagdoll(false);
     } else {
-        npc->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
+        WalkSidewalks(*npc);
         if (SmartHumanoidController* controller = smart.Get()) controller->InitBackToDummyLogic();
         if (isReplaceOnRagdoll) {
             sky::SceneObject* ragdoll = nullptr;
@@ -253,7 +264,7 @@ void DummyDriver::DropRagdoll(HitEntity* disturber, const sky::Vector3& directio
         Pose(root, data ? data->Skeleton.Get() : nullptr);
         root->transform().SetLocalPosition(sky::Vec3::zero);
     }
-    npc->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
+    WalkSidewalks(*npc);
     if (!DriverDead) TakePedestrianSlot(npc);
     auto* status = dynamic_cast<HumanoidStatusNPC*>(npc->StatusNpc.Get());
     if (disturber) {
