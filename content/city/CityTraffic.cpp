@@ -80,6 +80,7 @@ void AddLight(SceneObject* parent, const TrafficManager& traffic, const RoadMap&
               const RoadMapPoint& cross, bool alongX, bool redFirst) {
     SceneObject* o = SceneObject::Create(alongX ? "LightX" : "LightZ", parent);
     o->transform().SetPosition(cross.Point);
+    o->SetActive(false); // it wakes with its entries
     auto* light = o->AddComponent<TrafficLight>();
     light->RedFirst = redFirst;
     const Vector3 corner =
@@ -122,6 +123,7 @@ void AddLight(SceneObject* parent, const TrafficManager& traffic, const RoadMap&
         box->SetTrigger(true); // it stops traffic, never a body
         light->LightAndObjects.front().Objects.emplace_back(blocker);
     }
+    o->SetActive(true);
 }
 
 } // namespace

@@ -93,6 +93,15 @@ TEST_F(NpcDriverTest, TheDriverSitsPosedFromTheSeatSkeletonWithHisHitBoxOnHisHip
     EXPECT_FALSE(driver->HaveDriver());
 }
 
+TEST_F(NpcDriverTest, EveryCityCarHasTheFiveDoorPointsItsDriversUse) {
+    for (const char* name : {Cars::Sedan, Cars::Compact, Cars::SportsCar, Cars::PoliceCar}) {
+        const auto& doors = Car(name)->VehiclePoints.EnterFromPositions;
+        ASSERT_GE(doors.size(), 5u) << name;
+        EXPECT_TRUE(std::all_of(doors.begin(), doors.end(), [](const auto& d) { return d.Get() != nullptr; }))
+            << name;
+    }
+}
+
 struct GetOutCase {
     const char* name;
     bool force, dead;
