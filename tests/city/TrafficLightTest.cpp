@@ -1,4 +1,5 @@
 #include "city/TrafficLight.h"
+#include "city/TrafficLightsGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -120,6 +121,49 @@ TEST_F(TrafficLightTest, LightsThatCannotCycleAreRefused) {
         EXPECT_TRUE(
             log.Contains(LogLevel::Error, "Traffic light 'LightRedFirst' refused: " + std::string(c.why)));
     }
+}
+
+TEST_F(TrafficLightTest, TheGeneratorSwapsPlaceholdersForLightsOutOfStepAndDropsLostObjects) {
+    Engine::RegisterTemplate("Test.CrossroadLight", [](SceneObject& o) {
+        o.SetActive(false);
+        auto* light = o.AddComponent<TrafficLight>();
+        light->LightAndObjects = Standard();
+    });
+    auto* tool = SceneObject::Create("Tools")->AddComponent<TrafficLightsGenerator>();
+    EXPECT_THROW(
+        {
+            try {
+                tool->GenerateTrafficLightsPacks();
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "Vehicle nodes container not found!");
+                throw;
+            }
+        },
+        std::runtime_error);
+    tool->WorkpieceName = "LightPlace";
+    tool->ConfigurateWorkpiecePrefab = "Test.CrossroadLight";
+    std::vector<SceneObject*> places;
+    for (float x : {0.0f, 100.0f, 200.0f}) {
+        places.push_back(SceneObject::Create("LightPlace"));
+        places.back()->transform().SetPosition({x, 0, 0});
+    }
+    SceneObject* old = SceneObject::Create("Traffic Lights");
+    SceneObject::Create("Stale", old);
+    tool->GenerateTrafficLightsOnWorkpiece();
+    engine.Frame(kStep);
+    ASSERT_EQ(tool->trafficLightsContainer.Get(), old);
+    ASSERT_EQ(old->children().size(), 3u) << "emptied, then one light per placeholder";
+    for (size_t i = 0; i < 3; ++i) {
+        SceneObject* copy = old->children()[i];
+        EXPECT_EQ(copy->transform().position(), places[i]->transform().position());
+        EXPECT_EQ(copy->GetComponent<TrafficLight>()->RedFirst, i % 2 == 1);
+        EXPECT_FALSE(places[i]->activeSelf());
+    }
+    TrafficLight* light = MakeLight(true);
+    Destroy(light->LightAndObjects.front().Objects.front().Get());
+    engine.Frame(kStep);
+    tool->ClearTrafficLightsLinks();
+    EXPECT_EQ(light->LightAndObjects.front().Objects.size(), 1u) << "the blocker is left";
 }
 
 } // namespace

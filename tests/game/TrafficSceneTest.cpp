@@ -1,5 +1,5 @@
 // Traffic in the game scene: a city car with its driver seated stops at a red light before the crossroad
-// and goes on at green; the stash manages the crossroads' lights.
+// and goes on at green; the stash switches the crossroads' lights with their sectors.
 
 #include "city/DummyDriver.h"
 #include "city/TrafficDriver.h"
@@ -8,7 +8,6 @@
 #include "content/city/CityBuilder.h"
 #include "content/vehicles/Vehicles.h"
 #include "foundation/PoolManager.h"
-#include "foundation/StashManager.h"
 #include "platform/physics/RigidBody.h"
 #include "vehicles/DrivableCar.h"
 
@@ -17,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,15 +44,21 @@ TEST_F(GameSceneTest, ACityCarStopsAtARedLightAndGoesOnAtGreen) {
     // The crossroad east of the hero's start, approached from the south.
     const Vector3 cross{100.0f, 0.0f, 0.0f};
     const RoadMapPoint* to = PointAt(map, cross);
-    const RoadMapPoint* from = PointAt(map, {100.0f, 0.0f, -50.0f});
     ASSERT_NE(to, nullptr);
+    const RoadMapPoint* from = nullptr;
+    for (const RoadMapLink& link : to->links)
+        if (const RoadMapPoint& p = map.Target(link);
+            std::abs(p.Point.x - cross.x) < 0.5f && p.Point.z < cross.z)
+            from = &p;
     ASSERT_NE(from, nullptr);
     TrafficLight* light = LightAt(cross, false);
     ASSERT_NE(light, nullptr);
     EXPECT_NE(LightAt(cross, true)->RedFirst, light->RedFirst) << "the two streets take turns";
-    const auto& managed = sky::FindObjectOfType<StashManager>()->ObjectsToManage;
-    EXPECT_TRUE(std::any_of(managed.begin(), managed.end(),
-                            [&](const auto& o) { return o.Get() == light->sceneObject(); }));
+    // The stash keeps the lights of the live sectors on and the far ones off.
+    EXPECT_TRUE(light->sceneObject()->activeSelf());
+    TrafficLight* far = LightAt({-300.0f, 0.0f, 300.0f}, false);
+    ASSERT_NE(far, nullptr);
+    EXPECT_FALSE(far->sceneObject()->activeSelf());
 
     // The car and its drivers, as the traffic spawner brings them.
     PoolManager& pool = PoolManager::Instance();
