@@ -59,7 +59,7 @@ void BuildDriverSeat(SceneObject& o) {
     o.SetLayer(sky::LayerMask::NameToLayer("Character"));
     auto* box = o.AddComponent<sky::BoxCollider>();
     box->SetSize({0.5f, 0.9f, 0.5f});
-    box->SetTrigger(true); // inside the car's own body: a hit box, never a solid part of it
+    // Solid, for the bullets that pierce the car to find it; it sits inside the car's body box.
     auto* seat = o.AddComponent<DriverStatus>();
     seat->MainCollider = box;
 }

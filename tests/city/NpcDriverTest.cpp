@@ -1,5 +1,6 @@
 // Drivers seated in the city's cars: posing, the get-out at a door, the throw-out and the police siren.
 
+#include "character/TargetManager.h"
 #include "city/DriverStatus.h"
 #include "city/DummyDriver.h"
 #include "city/FactionsManager.h"
@@ -100,6 +101,17 @@ TEST_F(NpcDriverTest, EveryCityCarHasTheFiveDoorPointsItsDriversUse) {
         EXPECT_TRUE(std::all_of(doors.begin(), doors.end(), [](const auto& d) { return d.Get() != nullptr; }))
             << name;
     }
+}
+
+TEST_F(NpcDriverTest, ABulletThroughTheCarsSideFindsTheSeatedDriver) {
+    DrivableVehicle* car = Car();
+    DummyDriver* driver = Seat(car);
+    Steps(1);
+    TargetManager* aim = TargetManager::Instance();
+    aim->ShootingLayerMask = LayerMask::GetMask({"BigDynamic", "Character"});
+    const Vector3 seat = driver->driverStatusGO->transform().position();
+    const CastResult& shot = aim->CastWithRay(hero, Ray({seat.x - 6.0f, seat.y, seat.z}, {1, 0, 0}), 20.0f);
+    EXPECT_EQ(shot.HitEntity, driver->DriverStatus.Get());
 }
 
 struct GetOutCase {
