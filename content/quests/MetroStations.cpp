@@ -74,7 +74,8 @@ Metro* AddStation(SceneObject* parent, int index) {
     SceneObject* o = SceneObject::Create(std::string("Metro_") + MetroStationNames[index], parent);
     o->transform().SetPosition(at);
     // The landing's volume boards whoever reaches it from above; the hall around the pit offers the button.
-    const int layer = sky::LayerMask::NameToLayer("Default");
+    // On a layer the ground rays pass through; the hero's reach looks for it.
+    const int layer = sky::LayerMask::NameToLayer("Ignore Raycast");
     o->SetLayer(layer);
     auto* landing = o->AddComponent<sky::BoxCollider>();
     landing->SetCenter({0, -depth + 0.2f, 0});
