@@ -9,18 +9,14 @@
 
 namespace Game::GlobalComponent {
 
-namespace {
+// ---------------------------------------------------------------- a step
 
-::Player* CurrentHero() {
+::Player* Cutscene::CurrentHero() {
     if (PlayerManager* players = PlayerManager::Find())
         if (::Player* hero = players->Hero()) return hero;
     PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find();
     return interactions ? interactions->Hero() : nullptr;
 }
-
-} // namespace
-
-// ---------------------------------------------------------------- a step
 
 void Cutscene::Init(CutsceneManager* manager) {
     mainManager = manager;
@@ -39,7 +35,7 @@ void Cutscene::EndScene(bool isCheck) {
 // ---------------------------------------------------------------- the manager
 
 void CutsceneManager::Init(Callback cb, Callback forcedCallback) {
-    player = CurrentHero();
+    player = Cutscene::CurrentHero();
     if (CutscenePanel* panel = CutscenePanel::Instance()) panel->Open();
     sceneIndex = 0;
     callback = std::move(cb);
@@ -113,8 +109,8 @@ void CutsceneManager::StopScene() {
     Unsubscribe();
     if (init) {
         if (CutscenePanel* panel = CutscenePanel::Instance()) panel->Close();
-        init = false;
-        if (callback) callback();
+        // A copy: the callback may start this cutscene again, which replaces it.
+        if (Callback done = callback) done();
     }
     init = false;
 }
@@ -124,7 +120,7 @@ void CutsceneManager::StopAllFrame() {
     if (init)
         if (CutscenePanel* panel = CutscenePanel::Instance()) panel->Close();
     init = false;
-    if (fCallback) fCallback();
+    if (Callback cut = fCallback) cut();
     for (Frame& frame : Scenes) {
         const std::vector<sky::Ref<Cutscene>> steps = frame.Scenes;
         for (const auto& ref : steps)

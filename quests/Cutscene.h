@@ -32,6 +32,9 @@ public:
     virtual void StartScene();
     // With `isCheck` the manager checks whether the frame is over.
     virtual void EndScene(bool isCheck);
+
+    // The player manager's hero, else the interactions manager's.
+    static ::Player* CurrentHero();
 };
 
 class CutsceneManager : public sky::Component {

@@ -19,17 +19,6 @@ using sky::Vector3;
 
 namespace Game::GlobalComponent {
 
-namespace {
-
-::Player* CurrentHero() {
-    if (PlayerManager* players = PlayerManager::Find())
-        if (::Player* hero = players->Hero()) return hero;
-    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find();
-    return interactions ? interactions->Hero() : nullptr;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- the fade
 
 void AnimatePanel::StartScene() {
