@@ -1,9 +1,12 @@
 #include "quests/BaseTask.h"
 
+#include "foundation/PoolManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "quests/DialogManager.h"
 #include "quests/GameEventManager.h"
 #include "quests/Qwest.h"
+#include "quests/QwestPoints.h"
 
 void BaseTask::TaskStart() {
     const GameEventManager* manager = GameEventManager::Find();
@@ -29,4 +32,79 @@ void BaseTask::StartDialog(const std::string& dialog) {
         dialogs->StartDialog(dialog);
     else
         sky::Log::Warning("Quest dialog not shown: DialogController is not initialized");
+}
+
+void BaseTask::MoveOn(BaseTask* task) {
+    if (CurrentQwest) CurrentQwest->Qwest::MoveToTask(task);
+}
+
+void BaseTask::StepBack() {
+    if (!CurrentQwest) return;
+    if (PrevTask) {
+        CurrentQwest->Qwest::MoveToTask(PrevTask);
+        return;
+    }
+    if (GameEventManager* manager = GameEventManager::Find()) manager->QwestFailed(CurrentQwest);
+}
+
+namespace {
+
+// Takes a point of `templateName` from the pool for `task`; the return callback forgets it on both sides.
+template <class P>
+P* TakePoint(BaseTask* task, const std::string& templateName, sky::Ref<P>& held,
+             sky::Ref<sky::SceneObject>& target) {
+    GameEventManager& manager = GameEventManager::Instance();
+    PoolManager& pool = PoolManager::Instance();
+    P* placed = pool.GetFromPool<P>(templateName);
+    if (!placed) {
+        sky::Log::Error(std::string(task->Kind()) + ": the template " + templateName + " makes no quest point");
+        return nullptr;
+    }
+    // The tasks live as long as their manager; a point returned after it is gone touches nothing.
+    pool.AddBeforeReturnEvent(placed, PoolEventProcessor::PoolEvent(
+                                          [&held, &target, owner = sky::Ref<GameEventManager>(&manager)](
+                                              sky::SceneObject* o) {
+                                              if (!owner) return;
+                                              target.Reset();
+                                              auto* returned = o->GetComponent<P>();
+                                              if (returned && held.Get() == returned) {
+                                                  returned->Task = nullptr;
+                                                  held.Reset();
+                                              }
+                                          }));
+    return placed;
+}
+
+} // namespace
+
+QwestPoint* BaseTask::PlaceOnFootPoint(const sky::Vector3& at, float additionalRadius,
+                                       sky::Ref<QwestPoint>& held) {
+    GameEventManager& manager = GameEventManager::Instance();
+    QwestPoint* placed = TakePoint(this, manager.QwestPointPrefab, held, Target);
+    if (!placed) return nullptr;
+    placed->transform().SetLocalScale(sky::Vector3(additionalRadius + 1.0f));
+    placed->Task = this;
+    placed->transform().SetParent(&manager.transform());
+    placed->transform().SetPosition(at);
+    held = placed;
+    Target = placed->sceneObject();
+    return placed;
+}
+
+QwestVehiclePoint* BaseTask::PlaceDrivingPoint(const sky::Vector3& at, float radius,
+                                               sky::Ref<QwestVehiclePoint>& held) {
+    GameEventManager& manager = GameEventManager::Instance();
+    QwestVehiclePoint* placed = TakePoint(this, manager.QwestVehiclePointPrefab, held, Target);
+    if (!placed) return nullptr;
+    placed->SetRadius(radius);
+    placed->Task = this;
+    placed->transform().SetParent(&manager.transform());
+    placed->transform().SetPosition(at);
+    held = placed;
+    Target = placed->sceneObject();
+    return placed;
+}
+
+void BaseTask::ReturnPoint(sky::Component* held) {
+    if (held) PoolManager::Instance().ReturnToPool(held);
 }
