@@ -219,7 +219,10 @@ void BuildQuestTree(SceneObject* manager) {
     auto* tryIt = Task<MassacareBuyItemNode>(gunDeal, "TryItOut", Crossing(-2, 1), "Try the gun on the street");
     tryIt->RequiredVictimsCount = 10;
     tryIt->MarksCount = 3;
-    Chain({dealer, tryIt});
+    auto* giveBack = Task<ReachPointTaskNodeBuyItem>(gunDeal, "BackToDealer", Crossing(-2, 1) + Vector3(6, 0, 6),
+                                                     "Bring the gun back to the dealer");
+    giveBack->AdditionalPointRadius = 1.0f;
+    Chain({dealer, tryIt, giveBack});
 }
 
 void AddOfferCandidates() {
