@@ -141,7 +141,8 @@ bool PlayerInteractionsManager::IsPlayerInMetro() {
 }
 
 bool PlayerInteractionsManager::InteractionsAllowed() const {
-    if (const GameEventManager* quests = GameEventManager::Find(); quests && quests->MassacreTaskActive) return false;
+    if (const GameEventManager* quests = GameEventManager::Find(); quests && quests->MassacreTaskActive)
+        return false;
     const PlayerManager* players = PlayerManager::Find();
     return !(players && players->WeaponIsRecharging());
 }

@@ -49,29 +49,37 @@ void BaseTask::StepBack() {
 
 namespace {
 
-// Takes a point of `templateName` from the pool for `task`; the return callback forgets it on both sides.
-template <class P>
-P* TakePoint(BaseTask* task, const std::string& templateName, sky::Ref<P>& held,
-             sky::Ref<sky::SceneObject>& target) {
+// Places a point of `templateName` for `task` at `at` (`size` sets it up first), held in `held` and the
+// task's target while it stands; the return callback forgets it on both sides.
+template <class P, class Size>
+P* PlacePoint(BaseTask* task, const std::string& templateName, const sky::Vector3& at, sky::Ref<P>& held,
+              sky::Ref<sky::SceneObject>& target, Size&& size) {
     GameEventManager& manager = GameEventManager::Instance();
     PoolManager& pool = PoolManager::Instance();
     P* placed = pool.GetFromPool<P>(templateName);
     if (!placed) {
-        sky::Log::Error(std::string(task->Kind()) + ": the template " + templateName + " makes no quest point");
+        sky::Log::Error(std::string(task->Kind()) + ": the template " + templateName +
+                        " makes no quest point");
         return nullptr;
     }
     // The tasks live as long as their manager; a point returned after it is gone touches nothing.
-    pool.AddBeforeReturnEvent(placed, PoolEventProcessor::PoolEvent(
-                                          [&held, &target, owner = sky::Ref<GameEventManager>(&manager)](
-                                              sky::SceneObject* o) {
-                                              if (!owner) return;
-                                              target.Reset();
-                                              auto* returned = o->GetComponent<P>();
-                                              if (returned && held.Get() == returned) {
-                                                  returned->Task = nullptr;
-                                                  held.Reset();
-                                              }
-                                          }));
+    pool.AddBeforeReturnEvent(
+        placed, PoolEventProcessor::PoolEvent(
+                    [&held, &target, owner = sky::Ref<GameEventManager>(&manager)](sky::SceneObject* o) {
+                        if (!owner) return;
+                        target.Reset();
+                        auto* returned = o->GetComponent<P>();
+                        if (returned && held.Get() == returned) {
+                            returned->Task = nullptr;
+                            held.Reset();
+                        }
+                    }));
+    size(*placed);
+    placed->Task = task;
+    placed->transform().SetParent(&manager.transform());
+    placed->transform().SetPosition(at);
+    held = placed;
+    target = placed->sceneObject();
     return placed;
 }
 
@@ -79,30 +87,16 @@ P* TakePoint(BaseTask* task, const std::string& templateName, sky::Ref<P>& held,
 
 QwestPoint* BaseTask::PlaceOnFootPoint(const sky::Vector3& at, float additionalRadius,
                                        sky::Ref<QwestPoint>& held) {
-    GameEventManager& manager = GameEventManager::Instance();
-    QwestPoint* placed = TakePoint(this, manager.QwestPointPrefab, held, Target);
-    if (!placed) return nullptr;
-    placed->transform().SetLocalScale(sky::Vector3(additionalRadius + 1.0f));
-    placed->Task = this;
-    placed->transform().SetParent(&manager.transform());
-    placed->transform().SetPosition(at);
-    held = placed;
-    Target = placed->sceneObject();
-    return placed;
+    return PlacePoint(this, GameEventManager::Instance().QwestPointPrefab, at, held, Target,
+                      [additionalRadius](QwestPoint& p) {
+                          p.transform().SetLocalScale(sky::Vector3(additionalRadius + 1.0f));
+                      });
 }
 
 QwestVehiclePoint* BaseTask::PlaceDrivingPoint(const sky::Vector3& at, float radius,
                                                sky::Ref<QwestVehiclePoint>& held) {
-    GameEventManager& manager = GameEventManager::Instance();
-    QwestVehiclePoint* placed = TakePoint(this, manager.QwestVehiclePointPrefab, held, Target);
-    if (!placed) return nullptr;
-    placed->SetRadius(radius);
-    placed->Task = this;
-    placed->transform().SetParent(&manager.transform());
-    placed->transform().SetPosition(at);
-    held = placed;
-    Target = placed->sceneObject();
-    return placed;
+    return PlacePoint(this, GameEventManager::Instance().QwestVehiclePointPrefab, at, held, Target,
+                      [radius](QwestVehiclePoint& p) { p.SetRadius(radius); });
 }
 
 void BaseTask::ReturnPoint(sky::Component* held) {

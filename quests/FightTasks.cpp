@@ -53,7 +53,8 @@ void CollectItemsTask::Finished() {
     BaseTask::Finished();
 }
 
-void CollectItemsTask::NpcKilledEvent(const sky::Vector3& position, Faction npcFaction, HitEntity*, HitEntity*) {
+void CollectItemsTask::NpcKilledEvent(const sky::Vector3& position, Faction npcFaction, HitEntity*,
+                                      HitEntity*) {
     if (npcFaction != TargetFaction) return;
     GameEventManager& manager = GameEventManager::Instance();
     for (const std::string& name : manager.questPickUps) {
@@ -74,7 +75,8 @@ void CollectItemsTask::NpcKilledEvent(const sky::Vector3& position, Faction npcF
     }
 }
 
-void CollectItemsTask::PickedQwestItemEvent(const sky::Vector3&, QwestPickupType pickupType, BaseTask* relatedTask) {
+void CollectItemsTask::PickedQwestItemEvent(const sky::Vector3&, QwestPickupType pickupType,
+                                            BaseTask* relatedTask) {
     if (relatedTask != this || pickupType != PickupType) return;
     if (++itemsCollected >= InitialCountToCollect) MoveOn(NextTask);
 }
@@ -98,7 +100,8 @@ void MassacreTask::TaskStart() {
     GameEventManager::Instance().MassacreTaskActive = true;
     if (GameItemWeapon* weapon = WeaponItem(WeaponItemID))
         if (WeaponController* controller = players->DefaultWeaponController()) {
-            lentSlot = controller->WeaponSet.FirstSlotOfType(WeaponController::GetTargetSlot(weapon->WeaponPrefab()));
+            lentSlot = controller->WeaponSet.FirstSlotOfType(
+                WeaponController::GetTargetSlot(weapon->WeaponPrefab()));
             if (lentSlot >= 0) {
                 defaultWeaponID = controller->EquipWeapon(weapon, lentSlot, true);
                 controller->ChooseSlot(lentSlot);
@@ -106,7 +109,8 @@ void MassacreTask::TaskStart() {
             }
         }
     if (!killListener)
-        killListener = EntityManager::Instance().PlayerKillEvent.Add([this](HitEntity* victim) { OnKill(victim); });
+        killListener =
+            EntityManager::Instance().PlayerKillEvent.Add([this](HitEntity* victim) { OnKill(victim); });
     std::vector<std::unique_ptr<ISeachProcess>> processes;
     processes.push_back(MakeSearch<HitEntity>(MarksCount, MarksTypeNPC));
     searchGo = StartSearch(Kind(), std::move(processes));
@@ -132,7 +136,8 @@ void MassacreTask::Finished() {
         if (WeaponController* controller = players ? players->DefaultWeaponController() : nullptr) {
             controller->UnlockWeponSet();
             controller->UnEquipWeapon(lentSlot);
-            if (GameItemWeapon* earlier = WeaponItem(defaultWeaponID)) controller->EquipWeapon(earlier, lentSlot, false);
+            if (GameItemWeapon* earlier = WeaponItem(defaultWeaponID))
+                controller->EquipWeapon(earlier, lentSlot, false);
         }
     }
     lentSlot = -1;
@@ -143,7 +148,8 @@ void MassacreTask::Finished() {
 }
 
 std::string MassacreTask::TaskStatus() const {
-    return TaskText + "\nKilled  " + std::to_string(currVictimsCount) + "/" + std::to_string(RequiredVictimsCount);
+    return TaskText + "\nKilled  " + std::to_string(currVictimsCount) + "/" +
+           std::to_string(RequiredVictimsCount);
 }
 
 void MassacreTaskBuyItem::TaskStart() {
@@ -166,11 +172,14 @@ void ComboTask::TaskStart() {
 void ComboTask::CheckForComplite(ComboManager::ComboInfo* comboInfo) {
     if (!comboInfo) return;
     ComboManager* combos = comboSource.Get();
-    if (WeaponDependent && RequiredWeapon != WeaponNameList::Any && comboInfo->WeaponNameInList != RequiredWeapon) {
+    if (WeaponDependent && RequiredWeapon != WeaponNameList::Any &&
+        comboInfo->WeaponNameInList != RequiredWeapon) {
         if (combos) combos->UpdateComboMeter(0, "", true);
         return;
     }
-    if (combos) combos->UpdateComboMeter(comboInfo->ComboMultiplier, sky::EnumName(comboInfo->WeaponNameInList), false);
+    if (combos)
+        combos->UpdateComboMeter(comboInfo->ComboMultiplier, sky::EnumName(comboInfo->WeaponNameInList),
+                                 false);
     if (comboInfo->ComboMultiplier > maxComboAchieved) {
         maxComboAchieved = comboInfo->ComboMultiplier;
         if (maxComboAchieved == RequiredComboCount) MoveOn(NextTask);
@@ -180,7 +189,8 @@ void ComboTask::CheckForComplite(ComboManager::ComboInfo* comboInfo) {
 void ComboTask::Finished() {
     BaseTask::Finished();
     if (ComboManager* combos = comboSource.Get()) {
-        if (comboListener) (WeaponDependent ? combos->WeaponComboEvent : combos->OverallComboEvent).Remove(comboListener);
+        if (comboListener)
+            (WeaponDependent ? combos->WeaponComboEvent : combos->OverallComboEvent).Remove(comboListener);
         combos->UpdateComboMeter(0, "", true);
     }
     comboListener = 0;

@@ -4,7 +4,9 @@
 #include "foundation/PointSoundManager.h"
 #include "foundation/PoolManager.h"
 #include "frontend/InGameLogManager.h"
+#include "frontend/MarkForMiniMap.h"
 #include "frontend/UIGame.h"
+#include "frontend/UIMarkManager.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -19,8 +21,6 @@
 #include "quests/QwestTimerManager.h"
 #include "quests/SearchProcess.h"
 #include "quests/StartSpontaiousQuest.h"
-#include "frontend/MarkForMiniMap.h"
-#include "frontend/UIMarkManager.h"
 
 #include <algorithm>
 
@@ -164,7 +164,8 @@ void GameEventManager::CheckTasks() const {
     for (const Qwest* q : allQwests)
         for (size_t i = 0; i < q->TasksList.size(); ++i) {
             const BaseTask* task = q->TasksList[i];
-            const std::string where = "the quest " + q->Name + ", task " + std::to_string(i) + " (" + task->Kind() + ")";
+            const std::string where =
+                "the quest " + q->Name + ", task " + std::to_string(i) + " (" + task->Kind() + ")";
             if (task->StepsBack() && !task->PrevTask)
                 sky::Log::Warning("GameEventManager: " + SerializedQwests + ": " + where +
                                   " steps back but has no PrevTask; stepping back fails the quest");

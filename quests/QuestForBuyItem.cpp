@@ -2,10 +2,10 @@
 
 #include "character/PlayerInfoManager.h"
 #include "frontend/UIGame.h"
-#include "items/ShopManager.h"
-#include "quests/GameEventManager.h"
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
+#include "items/ShopManager.h"
+#include "quests/GameEventManager.h"
 #include "quests/QwestCompleteViewController.h"
 #include "quests/StartSpontaiousQuest.h"
 
@@ -36,7 +36,8 @@ void BuyItemReward::UpdatePrice() {
     const GameItem* item = RewardItem();
     const StartSpontaiousQuest* spontaneous = StartSpontaiousQuest::Find();
     if (!item || !spontaneous) return;
-    price = static_cast<int>(std::nearbyint(spontaneous->discountValue * static_cast<float>(item->ShopVariables.price)));
+    price = static_cast<int>(
+        std::nearbyint(spontaneous->discountValue * static_cast<float>(item->ShopVariables.price)));
     if (item->ShopVariables.gemPrice) price *= rewardIsACarNotAWeapon ? 500 : 2000;
 }
 

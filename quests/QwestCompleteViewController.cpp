@@ -25,8 +25,7 @@ void QwestCompleteViewController::Show(const UniversalReward& reward) {
     Open();
 }
 
-void QwestCompleteViewController::ShowBuyItemPanel(const std::string& headerMessage,
-                                                   BuyItemReward& reward) {
+void QwestCompleteViewController::ShowBuyItemPanel(const std::string& headerMessage, BuyItemReward& reward) {
     if (!reward.IsHaveBuyReward()) return;
     shownOffer = &reward;
     if (auto* rows = m_RewardContent.Get()) ExtensionMethods::DestroyChildrens(rows->transform());

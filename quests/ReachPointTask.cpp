@@ -66,7 +66,8 @@ sky::Routine RetryTeleport(TeleportPlayerToPositionTask* task, std::function<boo
 
 bool TeleportPlayerToPositionTask::TryTeleport() {
     PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find();
-    if (!interactions || !interactions->TeleportPlayerToPosition(targetPosition, targetRotarion)) return false;
+    if (!interactions || !interactions->TeleportPlayerToPosition(targetPosition, targetRotarion))
+        return false;
     MoveOn(NextTask);
     return true;
 }

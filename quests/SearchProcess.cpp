@@ -22,7 +22,8 @@ void SearchProcessing::OnDestroy() {
     if (isInit && process) process->Release();
 }
 
-sky::SceneObject* StartSearch(const std::string& taskKind, std::vector<std::unique_ptr<ISeachProcess>> processes) {
+sky::SceneObject* StartSearch(const std::string& taskKind,
+                              std::vector<std::unique_ptr<ISeachProcess>> processes) {
     sky::SceneObject* o = sky::SceneObject::Create("SearchProcessing_" + taskKind);
     for (auto& p : processes) {
         auto* search = o->AddComponent<SearchProcessing>();

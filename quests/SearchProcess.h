@@ -70,7 +70,8 @@ public:
     void Processing() override {
         int found = 0;
         if (PoolManager::HasInstance())
-            found = PoolManager::Instance().GetItemInUse<T>(std::span<T*>(m_Founded.data(), m_Founded.size()));
+            found =
+                PoolManager::Instance().GetItemInUse<T>(std::span<T*>(m_Founded.data(), m_Founded.size()));
         if (found > 0) {
             comparer->playerPosition = PlayerPosition();
             const DistanceComparer<T>& by = *comparer;
@@ -80,7 +81,8 @@ public:
         size_t mark = 0;
         for (int i = 0; i < found && mark < containersMarks.size(); ++i)
             if (Condition(m_Founded[static_cast<size_t>(i)])) {
-                if (const auto& c = containersMarks[mark]) c->SetTarget(m_Founded[static_cast<size_t>(i)]->sceneObject());
+                if (const auto& c = containersMarks[mark])
+                    c->SetTarget(m_Founded[static_cast<size_t>(i)]->sceneObject());
                 ++mark;
             }
         for (; mark < containersMarks.size(); ++mark)
@@ -119,7 +121,8 @@ public:
 };
 
 // A new object "SearchProcessing_" + `taskKind` carrying one search component per process, each started.
-sky::SceneObject* StartSearch(const std::string& taskKind, std::vector<std::unique_ptr<ISeachProcess>> processes);
+sky::SceneObject* StartSearch(const std::string& taskKind,
+                              std::vector<std::unique_ptr<ISeachProcess>> processes);
 // One process of T with the condition, `countMarks` markers of `markType`.
 template <class T>
 std::unique_ptr<ISeachProcess> MakeSearch(int countMarks, const std::string& markType,

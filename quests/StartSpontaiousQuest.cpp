@@ -30,7 +30,8 @@ void StartSpontaiousQuest::Start() {
 GameItem* StartSpontaiousQuest::takeRandomItemFromArray(const std::vector<sky::Ref<GameItem>>& items) {
     if (items.empty()) return nullptr;
     // The last entry is never the random pick.
-    GameItem* picked = items[static_cast<size_t>(sky::Random::Range(0, static_cast<int>(items.size()) - 1))].Get();
+    GameItem* picked =
+        items[static_cast<size_t>(sky::Random::Range(0, static_cast<int>(items.size()) - 1))].Get();
     if (picked && !ShopManager::BoughtAlredy(picked)) return picked;
     for (const auto& item : items)
         if (item && !ShopManager::BoughtAlredy(item.Get())) return item.Get();
@@ -58,7 +59,8 @@ void StartSpontaiousQuest::SummonCar(const sky::Vector3& position) {
     HideTheCar();
     const GameItem* chosen = rewardItemCar.Get();
     const ItemsManager* items = ItemsManager::Instance();
-    const auto* vehicle = chosen && items ? dynamic_cast<const GameItemVehicle*>(items->GetItem(chosen->ID)) : nullptr;
+    const auto* vehicle =
+        chosen && items ? dynamic_cast<const GameItemVehicle*>(items->GetItem(chosen->ID)) : nullptr;
     if (!vehicle || !PoolManager::HasInstance()) return;
     sky::SceneObject* car = PoolManager::Instance().GetFromPool(vehicle->VehiclePrefab);
     if (!car) return;

@@ -79,8 +79,9 @@ void CounterTaskNode::ProceedTaskLinks(BaseTask* task, const std::vector<BaseTas
 
 namespace {
 
-template <class Task> Task* MakePointTask(serialization::SharedObjects& objects, const ReachPointTaskNode& node,
-                                          const sky::Vector3& at) {
+template <class Task>
+Task* MakePointTask(serialization::SharedObjects& objects, const ReachPointTaskNode& node,
+                    const sky::Vector3& at) {
     auto* task = objects.Make<Task>();
     task->PointPosition = at;
     task->AdditionalPointRadius = node.AdditionalPointRadius;
@@ -88,8 +89,9 @@ template <class Task> Task* MakePointTask(serialization::SharedObjects& objects,
     return task;
 }
 
-template <class Task> Task* MakeDriveTask(serialization::SharedObjects& objects, const DriveToPointTaskNode& node,
-                                          const sky::Vector3& at) {
+template <class Task>
+Task* MakeDriveTask(serialization::SharedObjects& objects, const DriveToPointTaskNode& node,
+                    const sky::Vector3& at) {
     auto* task = objects.Make<Task>();
     task->PointPosition = at;
     task->SpecificVehicleName = node.VehicleName;

@@ -107,8 +107,8 @@ public:
 
 class UseAVehicleTaskNode : public TaskNode {
 public:
-    VehicleList VehicleName = VehicleList::None;       // not copied
-    ::VehicleType VehicleType = ::VehicleType::Any;    // not copied
+    VehicleList VehicleName = VehicleList::None;      // not copied
+    ::VehicleType VehicleType = ::VehicleType::Any;   // not copied
     sky::Ref<sky::SceneObject> carSpawnPointPosition; // none: this node
     int MarksCount = 0;
     std::string MarksType = "Kill";

@@ -41,7 +41,7 @@ bool UniversalReward::HeroIsTransformer() {
 }
 
 void UniversalReward::PayMoney(int amount, bool inGems) {
-    const MessageType type = inGems               ? MessageType::Gems
+    const MessageType type = inGems                ? MessageType::Gems
                              : HeroIsTransformer() ? MessageType::Experience
                                                    : MessageType::Money;
     Log(type, RewardText(amount, inGems, false));

@@ -68,7 +68,8 @@ void DriveToPointTask::Finished() {
     BaseTask::Finished();
 }
 
-void DriveToPointTask::PointReachedByVehicleEvent(const sky::Vector3&, BaseTask* task, DrivableVehicle* vehicle) {
+void DriveToPointTask::PointReachedByVehicleEvent(const sky::Vector3&, BaseTask* task,
+                                                  DrivableVehicle* vehicle) {
     if (task != this || !VehicleMatches(vehicle, SpecificVehicleName, VehicleType)) return;
     ReturnPoint(point.Get());
     Advance(NextTask);
@@ -122,8 +123,7 @@ void LeaveACarAtPointTask::PlayerDeadEvent(DethType) {
 
 void LeaveACarAtPointTask::GetOutVehicleEvent(DrivableVehicle* vehicle) {
     const sky::RigidBody* body = vehicle ? vehicle->MainRigidbody() : nullptr;
-    const bool inRange =
-        body && sky::Vec3::Distance(body->transform().position(), PointPosition) < Range;
+    const bool inRange = body && sky::Vec3::Distance(body->transform().position(), PointPosition) < Range;
     if (!inRange || !VehicleMatches(vehicle, SpecificVehicleName, VehicleType)) {
         StepBack();
         return;
@@ -137,9 +137,10 @@ void LeaveACarAtPointTask::GetOutVehicleEvent(DrivableVehicle* vehicle) {
 
 void StealAVehicleTask::TaskStart() {
     std::vector<std::unique_ptr<ISeachProcess>> processes;
-    processes.push_back(MakeSearch<DrivableVehicle>(
-        countVisualMarks, markVisualType,
-        [this](DrivableVehicle* v) { return VehicleMatches(v, SpecificVehicleName, VehicleType); }));
+    processes.push_back(
+        MakeSearch<DrivableVehicle>(countVisualMarks, markVisualType, [this](DrivableVehicle* v) {
+            return VehicleMatches(v, SpecificVehicleName, VehicleType);
+        }));
     searchGo = StartSearch(Kind(), std::move(processes));
     BaseTask::TaskStart();
 }
@@ -161,10 +162,11 @@ void CheckAVehicleTast::TaskStart() {
     const sky::SceneObject* car = spontaneous.questCar.Get();
     questVehicleFromTaskname = VehicleModelName(car ? car->GetComponent<DrivableVehicle>() : nullptr);
     std::vector<std::unique_ptr<ISeachProcess>> processes;
-    processes.push_back(MakeSearch<DrivableVehicle>(countVisualMarks, markVisualType, [this](DrivableVehicle* v) {
-        neededVehicleName = VehicleModelName(v);
-        return neededVehicleName == questVehicleFromTaskname;
-    }));
+    processes.push_back(
+        MakeSearch<DrivableVehicle>(countVisualMarks, markVisualType, [this](DrivableVehicle* v) {
+            neededVehicleName = VehicleModelName(v);
+            return neededVehicleName == questVehicleFromTaskname;
+        }));
     searchGo = StartSearch(Kind(), std::move(processes));
     BaseTask::TaskStart();
 }

@@ -63,7 +63,8 @@ ReachPointTaskNode* Reach(QwestNode* quest, const std::string& name, const Vecto
     return node;
 }
 
-template <class Kind> Kind* Task(QwestNode* quest, const std::string& name, const Vector3& at, const std::string& text) {
+template <class Kind>
+Kind* Task(QwestNode* quest, const std::string& name, const Vector3& at, const std::string& text) {
     auto* node = Node(name, quest->sceneObject(), at)->AddComponent<Kind>();
     node->TaskText = text;
     return node;
@@ -152,30 +153,36 @@ void BuildQuestTree(SceneObject* manager) {
     QwestNode* joyRide = Quest("JoyRide", container, Crossing(1, -2) + Vector3(6, 0, 6), nullptr, "Joy ride");
     joyRide->Rewards.MoneyReward = 1500;
     joyRide->Rewards.ExperienceReward = 300;
-    auto* steal = Task<StealAVehicleTaskNode>(joyRide, "StealACar", Crossing(1, -2), "Take a car from the street");
+    auto* steal =
+        Task<StealAVehicleTaskNode>(joyRide, "StealACar", Crossing(1, -2), "Take a car from the street");
     steal->VehicleType = VehicleType::Car;
     steal->MarksCount = 3;
     steal->MarksType = "Enter";
-    auto* drive = Task<DriveToPointTaskNode>(joyRide, "DriveToDocks", Crossing(3, -2), "Drive it to the docks");
+    auto* drive =
+        Task<DriveToPointTaskNode>(joyRide, "DriveToDocks", Crossing(3, -2), "Drive it to the docks");
     drive->PointRadius = 4.0f;
-    auto* leave = Task<LeaveACarAtPointTaskNode>(joyRide, "LeaveItThere", Crossing(3, -3), "Leave the car by the pier");
+    auto* leave =
+        Task<LeaveACarAtPointTaskNode>(joyRide, "LeaveItThere", Crossing(3, -3), "Leave the car by the pier");
     leave->PointRadius = 4.0f;
     leave->AtPointDialog = OneLineDialog("JoyRideAtPier", "Dex", "Here. Get out and walk away.");
     Chain({steal, drive, leave});
 
     // The gang's phones, taken from its members.
-    QwestNode* parcels = Quest("LostParcels", container, Crossing(-2, -1) + Vector3(6, 0, 6), nullptr, "Lost phones");
+    QwestNode* parcels =
+        Quest("LostParcels", container, Crossing(-2, -1) + Vector3(6, 0, 6), nullptr, "Lost phones");
     parcels->Rewards.MoneyReward = 1200;
     parcels->Rewards.RelationRewards = {{Faction::Gang, -1.0f}};
     ReachPointTaskNode* findGang = Reach(parcels, "FindTheGang", Crossing(-3, -1), "Find the gang");
-    auto* collect = Task<CollectItemTaskNode>(parcels, "TakeThePhones", Crossing(-3, -1), "Take their phones");
+    auto* collect =
+        Task<CollectItemTaskNode>(parcels, "TakeThePhones", Crossing(-3, -1), "Take their phones");
     collect->ItemCount = 3;
     collect->QwestPickupType = QwestPickupType::Phone;
     collect->TagetFaction = Faction::Gang;
     Chain({findGang, collect});
 
     // A warm-up combo, then a massacre with a lent rifle.
-    QwestNode* fight = Quest("StreetFight", container, Crossing(0, 3) + Vector3(6, 0, 6), nullptr, "Street fight");
+    QwestNode* fight =
+        Quest("StreetFight", container, Crossing(0, 3) + Vector3(6, 0, 6), nullptr, "Street fight");
     fight->Rewards.MoneyReward = 2000;
     fight->Rewards.ExperienceReward = 500;
     auto* combo = Task<ComboTaskNode>(fight, "WarmUp", Crossing(0, 3), "Chain three kills");
@@ -192,10 +199,13 @@ void BuildQuestTree(SceneObject* manager) {
     auto* buy = Task<BuyGameItemTaskNode>(gear, "BuyAShotgun", Crossing(-1, -3), "Buy a shotgun in the shop");
     buy->ItemID = ItemIds::Shotgun;
     buy->AddMoneyBeforeStartTask = 2000;
-    auto* teleport = Task<TeleportPlayerToPositionTaskNode>(gear, "GoToRange", Crossing(-1, -3), "Off to the range");
+    auto* teleport =
+        Task<TeleportPlayerToPositionTaskNode>(gear, "GoToRange", Crossing(-1, -3), "Off to the range");
     teleport->m_LoadPositionFromTargetTransform = true;
-    teleport->m_TargetPoint = Node("RangeEntrance", teleport->sceneObject(), Crossing(-3, -3) + Vector3(4, 0, 4));
-    Chain({buy, teleport, Reach(gear, "RangeTarget", Crossing(-3, -3) + Vector3(10, 0, 4), "Walk to the targets")});
+    teleport->m_TargetPoint =
+        Node("RangeEntrance", teleport->sceneObject(), Crossing(-3, -3) + Vector3(4, 0, 4));
+    Chain({buy, teleport,
+           Reach(gear, "RangeTarget", Crossing(-3, -3) + Vector3(10, 0, 4), "Walk to the targets")});
 
     // The spontaneous quests: each ends with an offer of what it let the hero try.
     QuestNodeBuyItem* carDeal = OfferQuest("CarDeal", container, Crossing(2, 0), true, "Test drive");
@@ -206,21 +216,24 @@ void BuildQuestTree(SceneObject* manager) {
     use->carSpawnPointPosition = Node("DealerCar", use->sceneObject(), Crossing(2, 0) + Vector3(6, 0, -10));
     use->MarksCount = 1;
     use->MarksType = "Enter";
-    auto* round = Task<DriveToPointTaskNodeBuyItem>(carDeal, "DriveRound", Crossing(2, 2), "Take it round the block");
+    auto* round =
+        Task<DriveToPointTaskNodeBuyItem>(carDeal, "DriveRound", Crossing(2, 2), "Take it round the block");
     round->PointRadius = 4.0f;
-    auto* back = Task<FinishDrivingAndBuyingQuestNode>(carDeal, "BringItBack", Crossing(2, 0) + Vector3(6, 0, -6),
-                                                      "Bring it back to the dealer");
+    auto* back = Task<FinishDrivingAndBuyingQuestNode>(
+        carDeal, "BringItBack", Crossing(2, 0) + Vector3(6, 0, -6), "Bring it back to the dealer");
     back->AdditionalPointRadius = 1.0f;
     Chain({meet, use, round, back});
 
-    QuestNodeBuyItem* gunDeal = OfferQuest("GunDeal", container, Crossing(-2, 1), false, "Try before you buy");
-    auto* dealer = Task<ReachPointTaskNodeBuyItem>(gunDeal, "MeetArmsDealer", Crossing(-2, 1) + Vector3(6, 0, 6),
-                                                   "Meet the arms dealer");
-    auto* tryIt = Task<MassacareBuyItemNode>(gunDeal, "TryItOut", Crossing(-2, 1), "Try the gun on the street");
+    QuestNodeBuyItem* gunDeal =
+        OfferQuest("GunDeal", container, Crossing(-2, 1), false, "Try before you buy");
+    auto* dealer = Task<ReachPointTaskNodeBuyItem>(
+        gunDeal, "MeetArmsDealer", Crossing(-2, 1) + Vector3(6, 0, 6), "Meet the arms dealer");
+    auto* tryIt =
+        Task<MassacareBuyItemNode>(gunDeal, "TryItOut", Crossing(-2, 1), "Try the gun on the street");
     tryIt->RequiredVictimsCount = 10;
     tryIt->MarksCount = 3;
-    auto* giveBack = Task<ReachPointTaskNodeBuyItem>(gunDeal, "BackToDealer", Crossing(-2, 1) + Vector3(6, 0, 6),
-                                                     "Bring the gun back to the dealer");
+    auto* giveBack = Task<ReachPointTaskNodeBuyItem>(
+        gunDeal, "BackToDealer", Crossing(-2, 1) + Vector3(6, 0, 6), "Bring the gun back to the dealer");
     giveBack->AdditionalPointRadius = 1.0f;
     Chain({dealer, tryIt, giveBack});
 }
@@ -249,7 +262,8 @@ GameEventManager* AddQuests(SceneObject* parent) {
     manager->questPickUps = {QuestTemplates::PhonePickUp, QuestTemplates::CasePickUp};
     SceneObject* marks = SceneObject::Create("MapMarks", o);
     for (int i = 0; i < 4; ++i) {
-        auto* icon = SceneObject::Create("QuestMark_" + std::to_string(i), marks)->AddComponent<MarkForMiniMap>();
+        auto* icon =
+            SceneObject::Create("QuestMark_" + std::to_string(i), marks)->AddComponent<MarkForMiniMap>();
         icon->IconImage = "Map_QuestStart";
         icon->SortLayer = 1.0f;
     }

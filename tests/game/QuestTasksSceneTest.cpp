@@ -13,13 +13,15 @@
 #include "combat/WeaponController.h"
 #include "content/items/ItemCatalogue.h"
 #include "foundation/PoolManager.h"
+#include "frontend/MarkForMiniMap.h"
 #include "frontend/UIGame.h"
+#include "frontend/UIMarkManager.h"
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
 #include "items/ShopManager.h"
 #include "quests/FightTasks.h"
-#include "quests/QuestForBuyItem.h"
 #include "quests/GameEventManager.h"
+#include "quests/QuestForBuyItem.h"
 #include "quests/Qwest.h"
 #include "quests/QwestCompleteViewController.h"
 #include "quests/QwestPoints.h"
@@ -86,7 +88,9 @@ TEST_F(GameSceneTest, AStolenCarIsDrivenToItsPointAndLeftThereAndLeavingItElsewh
     EXPECT_EQ(drive->Point(), nullptr);
     ASSERT_NE(leave->Point(), nullptr);
 
-    // Out far from the pier: back to the drive, which on foot goes back to the steal.
+    // Out half a metre beyond the range: back to the drive, which on foot goes back to the steal.
+    car->transform().SetPosition(leave->PointPosition + sky::Vector3(leave->Range + 0.5f, 0.5f, 0.0f));
+    Seconds(0.1f);
     interactions->InstantExitVehicle(false);
     Seconds(3.0f); // the door shuts before the car counts as left
     EXPECT_EQ(ride->GetCurrentTask(), steal);
@@ -105,6 +109,44 @@ TEST_F(GameSceneTest, AStolenCarIsDrivenToItsPointAndLeftThereAndLeavingItElsewh
     EXPECT_TRUE(Done("JoyRide"));
     EXPECT_EQ(PlayerInfoManager::Money(), money + 1500);
     EXPECT_FALSE(car->sceneObject()->activeInHierarchy()) << "the left car is taken away";
+}
+
+// The screen arrow and the map mark follow the marked quest's current target.
+TEST_F(GameSceneTest, TheQuestArrowAndTheTargetMarkFollowTheMarkedQuestsPointUnlessTheArrowIsSwitchedOff) {
+    Seconds(1.0f);
+    GameEventManager& quests = GameEventManager::Instance();
+    UIMarkManager* marks = UIMarkManager::Instance();
+    ASSERT_TRUE(marks && marks->m_StaticMark && marks->m_StaticMark->mark);
+    sky::SceneObject* arrow = marks->m_StaticMark->mark->sceneObject();
+    Qwest* run = Named("MorningRun");
+    ASSERT_NE(run, nullptr);
+    quests.StartQwest(run);
+    auto* first = dynamic_cast<ReachPointTask*>(run->GetCurrentTask());
+    ASSERT_TRUE(first && first->Point());
+    EXPECT_EQ(marks->TargetStaticMark(), first->Point()->sceneObject());
+    EXPECT_TRUE(arrow->activeSelf());
+    Seconds(0.1f);
+    auto* mapMark = quests.MMMark->GetComponent<MarkForMiniMap>();
+    ASSERT_NE(mapMark, nullptr);
+    EXPECT_TRUE(mapMark->drawing);
+    EXPECT_EQ(quests.MMMark->transform().position(), first->PointPosition);
+
+    QwestProfile::SetQwestArrow(false);
+    quests.Event().PointReachedEvent(first->PointPosition, first);
+    auto* second = dynamic_cast<ReachPointTask*>(run->GetCurrentTask());
+    ASSERT_TRUE(second && second != first);
+    EXPECT_EQ(marks->TargetStaticMark(), second->Point()->sceneObject());
+    EXPECT_FALSE(arrow->activeSelf());
+    Seconds(0.1f);
+    EXPECT_EQ(quests.MMMark->transform().position(), second->PointPosition); // the map mark still follows
+    QwestProfile::SetQwestArrow(true);
+
+    // The quest's end leaves nothing marked: the arrow hides.
+    quests.Event().PointReachedEvent(second->PointPosition, second);
+    EXPECT_EQ(quests.MarkedQwest, nullptr);
+    EXPECT_FALSE(arrow->activeSelf());
+    Seconds(0.1f);
+    EXPECT_FALSE(mapMark->drawing);
 }
 
 TEST_F(GameSceneTest, AComboThenAMassacreWithALentRifleThatCalmsThePoliceAndGivesTheSlotBack) {
@@ -166,8 +208,9 @@ TEST_F(GameSceneTest, ABuyTaskPaysItsMoneyFirstOrCompletesAtOnceForAnOwnedItemTh
     ASSERT_NE(walk, nullptr);
     Seconds(1.0f);
     const sky::Vector3 hero = PlayerManager::Find()->Player()->transform().position();
-    const sky::Vector3 entrance = gear->TasksList[1] ? static_cast<TeleportPlayerToPositionTask*>(gear->TasksList[1])->targetPosition
-                                                     : sky::Vector3(0.0f);
+    const sky::Vector3 entrance =
+        gear->TasksList[1] ? static_cast<TeleportPlayerToPositionTask*>(gear->TasksList[1])->targetPosition
+                           : sky::Vector3(0.0f);
     EXPECT_LT(sky::Vec3::Distance(hero, entrance), 1.5f);
 
     // Once the shotgun is owned, the buy task of the repeated errand is done at its start, unpaid.
@@ -217,8 +260,9 @@ TEST_F(GameSceneTest, TheGunDealLendsTheOfferedWeaponAndEndsWithItsDiscountedOff
     EXPECT_EQ(panel->m_Header->text, "We are offering you the following goods:");
     auto* quest = dynamic_cast<QuestForBuyItem*>(deal);
     ASSERT_NE(quest, nullptr);
-    const int expected = static_cast<int>(std::nearbyint(0.3f * static_cast<float>(offered->ShopVariables.price))) *
-                         (offered->ShopVariables.gemPrice ? 2000 : 1);
+    const int expected =
+        static_cast<int>(std::nearbyint(0.3f * static_cast<float>(offered->ShopVariables.price))) *
+        (offered->ShopVariables.gemPrice ? 2000 : 1);
     EXPECT_EQ(quest->buyItemReward.price, expected);
 
     PlayerInfoManager::SetMoney(expected);

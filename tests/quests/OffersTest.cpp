@@ -46,7 +46,8 @@ protected:
         items->SetActive(true);
         registry->Init();
     }
-    StartSpontaiousQuest* Spontaneous(std::vector<sky::Ref<GameItem>> weapons, std::vector<sky::Ref<GameItem>> cars) {
+    StartSpontaiousQuest* Spontaneous(std::vector<sky::Ref<GameItem>> weapons,
+                                      std::vector<sky::Ref<GameItem>> cars) {
         auto* o = sky::SceneObject::Create("Spontaneous");
         o->SetActive(false);
         auto* s = o->AddComponent<StartSpontaiousQuest>();
@@ -69,10 +70,11 @@ TEST_F(OffersTest, BelowFiveSecondsTheCountdownOffersTimeEachStepAndTheHelpAddsI
     EXPECT_EQ(helps->timeOffers, 0);
     Steps(3);
     EXPECT_EQ(helps->timeOffers, 3);
-    EXPECT_EQ(timer->TimerText->text, "00:04");
+    EXPECT_EQ(timer->displayedSec, 4.0f);
 
     // The Time help adds a quarter of the quest's 60 s and says so.
-    auto* time = sky::SceneObject::Create("TimeHelp")->AddComponent<Game::GlobalComponent::HelpfulAds::TimeAds>();
+    auto* time =
+        sky::SceneObject::Create("TimeHelp")->AddComponent<Game::GlobalComponent::HelpfulAds::TimeAds>();
     time->ProcentTime = 0.25f;
     time->HelpAccepted();
     EXPECT_NEAR(timer->currentTimerValue, 4.95f + 15.0f, 1e-3f);
@@ -179,10 +181,10 @@ TEST_F(OffersTest, TheOfferPriceIsTheDiscountOfTheShopPriceAndGemPricesBecomeMon
 TEST_F(OffersTest, BuyingTheOfferWithExactlyItsPriceSucceedsAndFewerMoneyBuysNothing) {
     auto* gun = Item<GameItemWeapon>(41, 1000);
     Register();
-    StartSpontaiousQuest* s = Spontaneous({gun}, {});
-    s->rewardItemWeapon = gun;
     StartManager(R"([{"Name":"Buy","QwestTitle":"Buy","MMMarkId":-1,"StartPosition":{"x":0.0,"y":0.0,"z":5.0},
       "TasksList":[{"$type":"Game.GlobalComponent.Qwest.BuyGameItemTask","TaskText":"Buy","ItemID":41}]}])");
+    StartSpontaiousQuest* s = Spontaneous({gun}, {});
+    s->rewardItemWeapon = gun;
     ASSERT_TRUE(Enter(Find("Buy")));
     BuyItemReward offer;
     offer.UpdatePrice();
@@ -199,17 +201,21 @@ TEST_F(OffersTest, BuyingTheOfferWithExactlyItsPriceSucceedsAndFewerMoneyBuysNot
 
 // The rolls: every timeBeforQuestRun seconds a draw at most `probability` starts the branch's quests, once.
 TEST_F(OffersTest, TheRollStartsTheBranchQuestsOnceAndNeverWhileATimedQuestRuns) {
-    StartSpontaiousQuest* s = Spontaneous({}, {});
-    s->probability = -1.0f; // always
-    s->timeBeforQuestRun = 1.0f;
+    // The scene's own spontaneous quests and rolls, with the sample's "Walk" as their one branch.
     auto* branch = sky::SceneObject::Create("Walk");
-    s->spontaneousQuestBranches = {branch};
-    StartManager(kSampleAsset, [&](GameEventManager& m) { m.startSpontaniousQuest = s; });
+    StartSpontaiousQuest* s = nullptr;
+    StartManager(kSampleAsset, [&](GameEventManager& m) {
+        s = m.startSpontaniousQuest.Get();
+        s->probability = -1.0f; // always
+        s->timeBeforQuestRun = 1.0f;
+        s->spontaneousQuestBranches = {branch};
+    });
+    ASSERT_NE(s, nullptr);
     EXPECT_FALSE(Available(Find("Walk"))); // a branch's quest is not placed
     Steps(1);                              // the components start
-    s->spontaneousQuestBranche = branch;
-    auto* rolls = sky::SceneObject::Create("Rolls")->AddComponent<questTimer>();
-    sky::Ref<questTimer> alive(rolls);
+    EXPECT_EQ(s->spontaneousQuestBranche.Get(), branch);
+    sky::Ref<questTimer> alive(sky::FindObjectOfType<questTimer>());
+    ASSERT_TRUE(alive);
 
     ASSERT_TRUE(Enter(Find("Rush"))); // timed: the roll waits
     Steps(60);

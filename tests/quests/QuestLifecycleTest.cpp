@@ -226,8 +226,9 @@ TEST_F(QuestLifecycleTest, AMalformedDialogIsReportedWhenTheAssetLoads) {
                       "played: the dialog: at Replics: expected an array"));
     EXPECT_EQ(Errors(), 2); // the start dialog and the task's; "{}" is too short to be played
     const auto& entries = log->entries();
-    const auto lastError = std::find_if(entries.rbegin(), entries.rend(),
-                                        [](const sky::LogEntry& e) { return e.level == sky::LogLevel::Error; });
+    const auto lastError = std::find_if(entries.rbegin(), entries.rend(), [](const sky::LogEntry& e) {
+        return e.level == sky::LogLevel::Error;
+    });
     ASSERT_NE(lastError, entries.rend());
     EXPECT_NE(lastError->text.find("the quest Talk, task 0 (DialogData)"), std::string::npos);
     EXPECT_NE(StartOf(Find("Talk")), nullptr); // the quest is placed all the same

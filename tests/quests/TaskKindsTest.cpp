@@ -23,8 +23,8 @@ std::string OneQuest(const std::string& name, const std::string& task, const std
                        : R"({"$id":"t0","$type":"Game.GlobalComponent.Qwest.ReachPointTask","TaskText":"Go",
                             "PointPosition":{"x":10.0,"y":0.0,"z":0.0},"NextTask":{"$id":"t1",)" +
                              second + R"(}},{"$ref":"t1"})";
-    return R"([{"Name":")" + name + R"(","QwestTitle":")" + name + R"(","MMMarkId":-1,"TasksList":[)" + first +
-           R"(],"StartPosition":{"x":0.0,"y":0.0,"z":5.0}}])";
+    return R"([{"Name":")" + name + R"(","QwestTitle":")" + name + R"(","MMMarkId":-1,"TasksList":[)" +
+           first + R"(],"StartPosition":{"x":0.0,"y":0.0,"z":5.0}}])";
 }
 
 class TaskKindsTest : public QuestTest {
@@ -45,7 +45,8 @@ protected:
 
 TEST_F(TaskKindsTest, CollectingCountsTheTasksOwnDropsAndDyingStepsBackAndStartsTheCountAgain) {
     Qwest* q = Begin(OneQuest(
-        "Phones", "", R"("$type":"Game.GlobalComponent.Qwest.CollectItemsTask","TaskText":"Take","PrevTask":{"$ref":"t0"},
+        "Phones", "",
+        R"("$type":"Game.GlobalComponent.Qwest.CollectItemsTask","TaskText":"Take","PrevTask":{"$ref":"t0"},
                       "InitialCountToCollect":2,"PickupType":"Phone","TargetFaction":"Gang","MarksCount":2)"));
     ASSERT_NE(q, nullptr);
     ReachCurrent(q);
@@ -92,12 +93,14 @@ TEST_F(TaskKindsTest, CollectingCountsTheTasksOwnDropsAndDyingStepsBackAndStarts
 }
 
 TEST_F(TaskKindsTest, StepsBackWithoutAPreviousTaskFailTheQuestAndAreReportedAsTheAssetLoads) {
-    Qwest* q = Begin(OneQuest("Orphan", R"("$type":"Game.GlobalComponent.Qwest.CollectItemsTask","TaskText":"Take",
+    Qwest* q =
+        Begin(OneQuest("Orphan", R"("$type":"Game.GlobalComponent.Qwest.CollectItemsTask","TaskText":"Take",
                                            "InitialCountToCollect":1,"PickupType":"Phone","TargetFaction":"Gang")"));
     ASSERT_NE(q, nullptr);
-    EXPECT_TRUE(log->Contains(sky::LogLevel::Warning,
-                              "GameEventManager: Test/Quests: the quest Orphan, task 0 (CollectItemsTask) steps "
-                              "back but has no PrevTask; stepping back fails the quest"));
+    EXPECT_TRUE(
+        log->Contains(sky::LogLevel::Warning,
+                      "GameEventManager: Test/Quests: the quest Orphan, task 0 (CollectItemsTask) steps "
+                      "back but has no PrevTask; stepping back fails the quest"));
     ASSERT_TRUE(Active(q));
     manager->Event().PlayerDeadEvent(DethType::Shooting);
     EXPECT_FALSE(Active(q));
@@ -108,11 +111,13 @@ TEST_F(TaskKindsTest, StepsBackWithoutAPreviousTaskFailTheQuestAndAreReportedAsT
 }
 
 TEST_F(TaskKindsTest, AnUnknownMarkTypeIsReportedAsTheAssetLoads) {
-    StartManager(OneQuest("Marks", "", R"("$type":"Game.GlobalComponent.Qwest.StealAVehicleTask","TaskText":"Steal",
+    StartManager(
+        OneQuest("Marks", "", R"("$type":"Game.GlobalComponent.Qwest.StealAVehicleTask","TaskText":"Steal",
                                       "countVisualMarks":2,"markVisualType":"Vehicle")"));
-    EXPECT_TRUE(log->Contains(sky::LogLevel::Error, "GameEventManager: Test/Quests: the quest Marks, task 1 "
-                                                    "(StealAVehicleTask) (markVisualType) names the unknown mark "
-                                                    "type 'Vehicle'"));
+    EXPECT_TRUE(log->Contains(sky::LogLevel::Error,
+                              "GameEventManager: Test/Quests: the quest Marks, task 1 "
+                              "(StealAVehicleTask) (markVisualType) names the unknown mark "
+                              "type 'Vehicle'"));
     EXPECT_EQ(Errors(), 1);
 }
 
@@ -129,7 +134,7 @@ TEST_F(TaskKindsTest, AComboTaskCompletesOnTheFirstNewMaximumThatEqualsTheRequir
         info.ComboMultiplier = mult;
         (overall ? combos->OverallComboEvent : combos->WeaponComboEvent).Invoke(&info);
     };
-    combo(WeaponNameList::Baton, 5); // another weapon's combo
+    combo(WeaponNameList::Baton, 5);       // another weapon's combo
     combo(WeaponNameList::Fists, 3, true); // the overall combo is not the one listened to
     EXPECT_EQ(task->MaxComboAchieved(), 0);
     combo(WeaponNameList::Fists, 2);
@@ -167,7 +172,8 @@ TEST_F(TaskKindsTest, TheTargetSearchMarksTheNearestMatchingObjectsEveryThreeTen
     auto* layer = sky::SceneObject::Create("Marks");
     auto* marks = layer->AddComponent<UIMarkManager>();
     marks->m_MarksData = std::make_shared<MarkListBase>();
-    marks->m_MarksData->Add({"Pickup", "Mark_Item", {0.4f, 1.0f, 0.4f, 1.0f}, sky::Vector3(0.6f), {0.0f, 1.0f}, 2.0f});
+    marks->m_MarksData->Add(
+        {"Pickup", "Mark_Item", {0.4f, 1.0f, 0.4f, 1.0f}, sky::Vector3(0.6f), {0.0f, 1.0f}, 2.0f});
     marks->m_MarkParent = layer;
     marks->m_UIMarkSimplePrefab = content::ScreenMarkTemplate;
     PoolManager& pool = PoolManager::Instance();
@@ -180,8 +186,8 @@ TEST_F(TaskKindsTest, TheTargetSearchMarksTheNearestMatchingObjectsEveryThreeTen
     sky::SceneObject* far = place(content::QuestTemplates::PhonePickUp, {20, 0, 0});
 
     std::vector<std::unique_ptr<ISeachProcess>> processes;
-    processes.push_back(
-        MakeSearch<QuestPickUp>(3, "Pickup", [](QuestPickUp* p) { return p->type == QwestPickupType::Phone; }));
+    processes.push_back(MakeSearch<QuestPickUp>(
+        3, "Pickup", [](QuestPickUp* p) { return p->type == QwestPickupType::Phone; }));
     auto* process = static_cast<SearchProcess<QuestPickUp>*>(processes.front().get());
     sky::Ref<sky::SceneObject> search = StartSearch("Test", std::move(processes));
     ASSERT_EQ(process->containersMarks.size(), 3u);
