@@ -13,6 +13,7 @@
 #include "platform/device/Application.h"
 #include "quests/Achievement.h"
 #include "quests/BaseTask.h"
+#include "quests/CollectionPickUpsManager.h"
 #include "quests/Dialog.h"
 #include "quests/Qwest.h"
 #include "quests/QwestPoints.h"
@@ -341,7 +342,8 @@ bool GameEventManager::StartSpontaiousQuestMethod() {
 void GameEventManager::SaveAchievements() {
     for (Achievement* a : allAchievements)
         if (a) a->SaveAchiev();
-    // The collectibles' "Collections" join here with CollectionPickUpsManager::SaveCollections.
+    if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
+        collections->SaveCollections();
 }
 
 void GameEventManager::LoadAchievements() {

@@ -3,27 +3,14 @@
 // tag per task kind ("Game.GlobalComponent.Qwest." + class name), quests and tasks shared by reference.
 
 #include "foundation/OrvaneSerializier.h"
-#include "items/PickUpKinds.h"
 #include "quests/BaseTask.h"
 #include "quests/CounterTask.h"
 #include "quests/FightTasks.h"
+#include "quests/QuestEnums.h"
 #include "quests/QuestForBuyItem.h"
 #include "quests/Qwest.h"
 #include "quests/ReachPointTask.h"
 #include "quests/VehicleTasks.h"
-
-template <> struct EnumDescription<VehicleList> {
-    static constexpr const char* Name = "Game.Vehicle.VehicleList";
-};
-template <> struct EnumDescription<VehicleType> {
-    static constexpr const char* Name = "Game.Vehicle.VehicleType";
-};
-template <> struct EnumDescription<WeaponNameList> {
-    static constexpr const char* Name = "Game.Weapons.WeaponNameList";
-};
-template <> struct EnumDescription<QwestPickupType> {
-    static constexpr const char* Name = "Game.GlobalComponent.Qwest.QwestPickupType";
-};
 
 template <> struct SharedDescription<Qwest> {
     static constexpr const char* Name = "Game.GlobalComponent.Qwest.Qwest";

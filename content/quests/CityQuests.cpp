@@ -10,7 +10,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "quests/AchievementKinds.h"
 #include "quests/GameEventManager.h"
+#include "quests/QuestEnums.h"
 #include "quests/QwestMaker.h"
 #include "quests/QwestPoints.h"
 #include "quests/QwestProfile.h"
@@ -89,6 +91,38 @@ void Chain(std::initializer_list<TaskNode*> nodes) {
         }
         prev = node;
     }
+}
+
+template <class Kind>
+Kind* AddAchievement(SceneObject* list, const std::string& name, const std::string& description, int money,
+                     int experience) {
+    auto* a = SceneObject::Create(name, list)->AddComponent<Kind>();
+    a->achievementName = name;
+    a->achievementDiscription = description;
+    a->achievementPicture = "Achievements/" + name;
+    a->Rewards.MoneyReward = money;
+    a->Rewards.ExperienceReward = experience;
+    return a;
+}
+
+// The achievements, under the quest manager that loads, saves and feeds them.
+void AddAchievements(SceneObject* manager) {
+    SceneObject* list = SceneObject::Create("Achievements", manager);
+    AddAchievement<KillAchievement>(list, "Hundred Down", "Take down 100 people.", 5000, 1000);
+    AddAchievement<DieAchievment>(list, "Nine Lives Plus One", "Die 10 times.", 1000, 200);
+    AddAchievement<GetLevellAchievement>(list, "Veteran", "Reach level 20.", 10000, 0);
+    AddAchievement<GetStoreAchievement>(list, "Regular Customer", "Buy 10 times in the shop.", 2000, 300);
+    AddAchievement<TaxiDriverAchievement>(list, "Cabbie", "Drive a taxi for 10 minutes.", 3000, 500);
+    auto* thief =
+        AddAchievement<CarThiefAchievement>(list, "Car Collector", "Steal each of these cars.", 4000, 800);
+    thief->carsYouNeed = {VehicleList::F80Guard, VehicleList::Pregunta, VehicleList::Alpine};
+    auto* ways = AddAchievement<SuicideAchievment>(list, "Many Ways Down",
+                                                   "Drown, fall, blow up and get shot.", 2500, 500);
+    ways->deathYouNeed = {DethType::Drowing, DethType::Falling, DethType::Explosion, DethType::Shooting};
+    AddAchievement<DrownTankAchievement>(list, "Submarine", "Drive a tank into deep water.", 1000, 200);
+    AddAchievement<GetVelmoraCollectionAchievement>(list, "Velmora Set", "Find every Velmora.", 3000, 600);
+    AddAchievement<GetTendrelCollectionAchievement>(list, "Tendrel Set", "Find every Tendrel.", 3000, 600);
+    AddAchievement<GetQuorletCollectionAchievement>(list, "Quorlet Set", "Find every Quorlet.", 3000, 600);
 }
 
 } // namespace
@@ -287,6 +321,7 @@ GameEventManager* AddQuests(SceneObject* parent) {
             spontaneous->spontaneousQuestBranches.push_back(node);
     manager->startSpontaniousQuest = spontaneous;
     SceneObject::Create("questTimer", o)->AddComponent<questTimer>();
+    AddAchievements(o);
     o->SetActive(wasActive);
     return manager;
 }

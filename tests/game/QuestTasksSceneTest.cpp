@@ -12,6 +12,7 @@
 #include "combat/Weapon.h"
 #include "combat/WeaponController.h"
 #include "content/items/ItemCatalogue.h"
+#include "foundation/BaseProfile.h"
 #include "foundation/PoolManager.h"
 #include "frontend/MarkForMiniMap.h"
 #include "frontend/UIGame.h"
@@ -19,6 +20,8 @@
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
 #include "items/ShopManager.h"
+#include "quests/AchievementKinds.h"
+#include "quests/CollectionPickUpsManager.h"
 #include "quests/FightTasks.h"
 #include "quests/GameEventManager.h"
 #include "quests/QuestForBuyItem.h"
@@ -270,6 +273,37 @@ TEST_F(GameSceneTest, TheGunDealLendsTheOfferedWeaponAndEndsWithItsDiscountedOff
     EXPECT_EQ(PlayerInfoManager::Money(), 0);
     EXPECT_TRUE(ShopManager::BoughtAlredy(offered));
     panel->Confirm();
+}
+
+// The scene's achievements: the collections know their totals, the hero's kills count, and saving them saves
+// the collectibles' finds too.
+TEST_F(GameSceneTest, TheScenesAchievementsCountTheHerosKillsKnowTheCollectionsAndSaveTheFinds) {
+    Seconds(0.5f);
+    GameEventManager& quests = GameEventManager::Instance();
+    CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance();
+    ASSERT_NE(collections, nullptr);
+    int checked = 0;
+    for (Achievement* a : quests.allAchievements)
+        if (auto* set = dynamic_cast<CollectionAchievement*>(a)) {
+            EXPECT_EQ(set->achiveParams.achiveTarget, collections->Total(set->collectionType));
+            EXPECT_GT(set->achiveParams.achiveTarget, 0);
+            ++checked;
+        }
+    EXPECT_EQ(checked, 3);
+
+    KillAchievement* kills = nullptr;
+    for (Achievement* a : quests.allAchievements)
+        if (auto* k = dynamic_cast<KillAchievement*>(a)) kills = k;
+    ASSERT_NE(kills, nullptr);
+    kills->achiveParams.achiveCounter = 99;
+    auto* victim = sky::SceneObject::Create("Victim")->AddComponent<HitEntity>();
+    quests.Event().NpcKilledEvent({}, Faction::Civilian, victim, PlayerManager::Find()->Player());
+    EXPECT_TRUE(kills->achiveParams.isDone);
+
+    BaseProfile::ClearArray(CollectionPickUpsManager::CollectionsKey);
+    quests.SaveAchievements();
+    EXPECT_TRUE(BaseProfile::ResolveArray<bool>(CollectionPickUpsManager::CollectionsKey).has_value());
+    EXPECT_EQ(Errors(), 0);
 }
 
 } // namespace

@@ -199,8 +199,10 @@ TEST_F(QuestLifecycleTest, AnUnreadableAssetIsReportedWithItsReasonAndTheAchieve
                               "unknown type 'Game.GlobalComponent.Qwest.FlyTask'"));
     EXPECT_TRUE(manager->AllQwests().empty());
     EXPECT_TRUE(Starts().empty());
-    EXPECT_EQ(manager->allAchievements, (std::vector<Achievement*>{achievement}));
-    EXPECT_EQ(manager->activeAchievements, (std::vector<Achievement*>{achievement}));
+    // The scene's own achievements come first, the one added last.
+    ASSERT_FALSE(manager->allAchievements.empty());
+    EXPECT_EQ(manager->allAchievements.back(), achievement);
+    EXPECT_EQ(manager->activeAchievements, manager->allAchievements);
     EXPECT_EQ(achievement->achiveParams.achiveTarget, 5);
     EXPECT_TRUE(BaseProfile::HasKey("Kills")); // its fresh state stored as it loaded
 
