@@ -360,9 +360,11 @@ CONTENT_REGISTER {
     const std::pair<const char*, QwestPickupType> items[] = {
         {content::QuestTemplates::PhonePickUp, QwestPickupType::Phone},
         {content::QuestTemplates::CasePickUp, QwestPickupType::Case}};
-    for (const auto& [name, type] : items)
-        sky::Engine::RegisterTemplate(name, [type](SceneObject& o) {
+    for (const auto& item : items) {
+        const QwestPickupType type = item.second;
+        sky::Engine::RegisterTemplate(item.first, [type](SceneObject& o) {
             o.AddComponent<QuestPickUp>()->type = type;
             content::AddTrigger(o, 0.6f);
         });
+    }
 }
