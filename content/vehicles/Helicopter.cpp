@@ -126,8 +126,9 @@ void BuildHelicopter(SceneObject& o) {
     copter->VehiclePoints.DriverPosition = Point(o, "DriverPosition", {-0.5f, 1.0f, 1.6f});
     copter->VehiclePoints.TrafficDriverPosition = Point(o, "TrafficDriverPosition", {-0.5f, 1.0f, 1.6f});
     const float side = kCabin.x / 2.0f + 0.6f;
-    copter->VehiclePoints.EnterFromPositions = {Point(o, "DoorLeft", {-side, 0.0f, 1.6f}),
-                                                Point(o, "DoorRight", {side, 0.0f, 1.6f})};
+    // 0 the right side, where the hero gets in, and 1 the left.
+    copter->VehiclePoints.EnterFromPositions = {Point(o, "DoorRight", {side, 0.0f, 1.6f}),
+                                                Point(o, "DoorLeft", {-side, 0.0f, 1.6f})};
     copter->VehiclePoints.JumpOutPosition = Point(o, "JumpOut", {-side - 0.3f, 0.5f, 1.6f});
     copter->ExitLeftMinDistance = side + 0.2f;
     copter->ExitRightMinDistance = side + 0.2f;
@@ -265,7 +266,8 @@ void AddHelipad(SceneObject* city) {
     if (!roof) return;
     const Vector3 top = building->transform().position() + Vector3(0.0f, roof->size().y / 2.0f, 0.0f);
     SceneObject* helipad = SceneObject::Create("Helipad", city);
-    helipad->SetLayer(Layer("ComplexStaticObject"));
+    // Ground to stand and land on: setting down on it makes no impact sound.
+    helipad->SetLayer(Layer("Terrain"));
     helipad->transform().SetPosition(top + Vector3(0.0f, 0.1f, 0.0f));
     helipad->AddComponent<sky::BoxCollider>()->SetSize({14.0f, 0.2f, 14.0f});
     helipad->AddComponent<sky::MeshRenderer>();

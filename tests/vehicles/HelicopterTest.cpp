@@ -524,6 +524,10 @@ struct RefusedCase {
     const char* why;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HelicopterTemplateCheck : public HelicopterScene, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(HelicopterTemplateCheck, AHelicopterWithoutAUsableFlightControllerIsRefused) {
