@@ -1,7 +1,9 @@
 #include "NpcFixture.h"
 
+#include "city/DriverStatus.h"
 #include "city/FactionsManager.h"
 #include "city/NPCMeleeHitAssistant.h"
+#include "city/NPCSensor.h"
 #include "city/NPCShootingAssistant.h"
 #include "city/SmartHumanoidAnimationController.h"
 #include "city/SmartHumanoidController.h"
@@ -9,8 +11,11 @@
 #include "city/SpecificNPCLinks.h"
 #include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
+#include "content/vehicles/Vehicles.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/RigidBody.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/VehicleStatus.h"
 
 namespace npctest {
 namespace {
@@ -433,6 +438,47 @@ TEST_F(SmartScene, AWeaponCaseTakenAgainRefillsItsReserves) {
     ASSERT_NE(smartAgain, nullptr);
     EXPECT_EQ(smartAgain->WeaponController->WeaponCase(), weaponCase);
     EXPECT_EQ(pistol->AmmoCount(), authored);
+}
+
+TEST_F(SmartScene, ACarsDriverIsFoughtThroughTheWindowUnlessTheCarIsArmoured) {
+    struct Case {
+        const char* name;
+        bool armoured;
+    } cases[] = {{"plain car", false}, {"armoured car", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseNPC* npc = Npc(People::Guard, {50, 0, 50});
+        SmartHumanoidController* smart = Smart(npc, ActionType::Agressive);
+        auto* car = pool->GetFromPool<DrivableVehicle>(content::VehicleTemplates::Sedan, {50, 0, 60},
+                                                       Quat::Identity());
+        ASSERT_NE(car, nullptr);
+        VehicleStatus* body = car->GetVehicleStatus();
+        ASSERT_NE(body, nullptr);
+        body->IsArmored = c.armoured;
+        auto* seat = SceneObject::Create("Seat", car->sceneObject())->AddComponent<DriverStatus>();
+        seat->Init(nullptr, car->DriverIsVulnerable());
+        seat->Faction = Faction::Player;
+        car->CurrentDriver = seat;
+
+        auto* sight = npc->sceneObject()->FindDeep("Sight")->GetComponent<NPCSensor>();
+        sight->OnTriggerEnter(car->sceneObject()->GetComponentInChildren<Collider>());
+        const auto listed = [](const std::vector<Ref<HitEntity>>& list, const HitEntity* e) {
+            return std::any_of(list.begin(), list.end(), [e](const Ref<HitEntity>& r) { return r == e; });
+        };
+        EXPECT_EQ(listed(smart->Targets(true), seat), !c.armoured) << "a driver in reach, on the second list";
+        EXPECT_FALSE(listed(smart->Targets(false), seat));
+        EXPECT_TRUE(listed(smart->Targets(false), body)) << "the car's own body, on the first";
+
+        // A driver chosen in an armoured car is fought through the car.
+        smart->AddPersonalTarget(seat);
+        smart->SlowUpdate(kStep);
+        EXPECT_EQ(smart->EnemyTarget(), c.armoured ? static_cast<HitEntity*>(body) : seat);
+        car->CurrentDriver = nullptr;
+        Destroy(seat->sceneObject());
+        pool->ReturnToPool(npc);
+        pool->ReturnToPool(car->sceneObject());
+        Steps(1);
+    }
 }
 
 } // namespace
