@@ -311,7 +311,7 @@ SceneObject* BuildCity(SceneObject* root) {
     AddParkedVehicles(root);
     AddGarage(root);
     AddHelipad(root);
-    AddTraffic(root);
+    AddTrafficLights(root, *AddTraffic(root));
 
     // The stash starts after the build, so the list is complete by then.
     auto* stash = SceneObject::Create("StashManager", root)->AddComponent<StashManager>();
