@@ -909,7 +909,7 @@ struct PhysicsWorld::Impl {
         std::erase_if(touches, [](const Touch& t) {
             if (t.trigger || t.points.empty() || Vec3::SqrMagnitude(t.impulse0) > 0.0f) return false;
             for (const ContactPoint& p : t.points)
-                if (p.separation < 0.0f) return false;
+                if (p.separation < -kTouchDistance) return false;
             return Vec3::Dot(t.relativeVelocity0, t.points.front().normal) < -kPartingSpeed;
         });
         return touches;

@@ -3,9 +3,11 @@
 // fingers on the on-screen widgets. The abilities the shop's items switch on are switched on through
 // those items; where a scenario starts away from the crossing, the hero is put there first.
 
+#include "camera/CameraManager.h"
 #include "character/AnimationController.h"
 #include "character/Player.h"
 #include "character/PlayerManager.h"
+#include "character/TargetManager.h"
 #include "content/items/ItemCatalogue.h"
 #include "foundation/DontGoThroughThings.h"
 #include "frontend/UIGame.h"
@@ -13,12 +15,15 @@
 #include "items/ItemsManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/RectTransform.h"
 
 #include "game/GameSceneFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 class PlayTest : public GameSceneTest {
@@ -27,6 +32,7 @@ protected:
     // Fingers: the left thumb on the move stick, the right one on the buttons.
     static constexpr int kStickFinger = 0;
     static constexpr int kButtonFinger = 1;
+    static constexpr int kLookFinger = 2;
 
     void SetUp() override {
         sky::Random::InitState(kSeed);
@@ -97,6 +103,54 @@ protected:
         // Past the stick's range in screen pixels, whatever the canvas scale.
         sky::Input::InjectTouchMove(kStickFinger, stickAt + sky::Vector2(x, y) * kStickPixels);
         engine->Frame(kFrame);
+    }
+    // A finger dragged across the look pad by that many screen pixels over `frames` frames, then lifted.
+    void Look(const sky::Vector2& pixels, int frames = 10) {
+        sky::SceneObject* pad = Widget("RotatePad");
+        ASSERT_NE(pad, nullptr);
+        const sky::Vector2 from = Centre(pad);
+        sky::Input::InjectTouchDown(kLookFinger, from);
+        engine->Frame(kFrame);
+        for (int i = 1; i <= frames; ++i) {
+            sky::Input::InjectTouchMove(kLookFinger, from + pixels * (static_cast<float>(i) / frames));
+            engine->Frame(kFrame);
+        }
+        sky::Input::InjectTouchUp(kLookFinger);
+        engine->Frame(kFrame);
+    }
+    // Drags on the look pad until the ray through the crosshair's aim point heads for `point` (within a
+    // degree), as a player lines the crosshair up.
+    bool AimAt(const sky::Vector3& point) {
+        float pixelsPerDegree = 4.0f;
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            const sky::Vector2 error = AimError(point);
+            if (std::fabs(error.x) < 1.0f && std::fabs(error.y) < 1.0f) return true;
+            Look(error * pixelsPerDegree, 4);
+            Seconds(0.3f);
+            const sky::Vector2 after = AimError(point);
+            // Learn the pad's response from the larger of the two turns.
+            const bool yaw = std::fabs(error.x) >= std::fabs(error.y);
+            const float turned = yaw ? error.x - after.x : error.y - after.y;
+            const float asked = yaw ? error.x : error.y;
+            if (std::fabs(turned) > 0.5f && turned * asked > 0.0f)
+                pixelsPerDegree = std::clamp(pixelsPerDegree * asked / turned, 0.5f, 40.0f);
+        }
+        return false;
+    }
+    // Degrees the aim ray must turn right (x) and up (y) to head for `point`.
+    static sky::Vector2 AimError(const sky::Vector3& point) {
+        const sky::Ray ray = AimRay();
+        const sky::Vector3 want = sky::Vec3::Normalized(point - ray.origin);
+        auto yaw = [](const sky::Vector3& d) { return std::atan2(d.x, d.z) * sky::Mathf::Rad2Deg; };
+        auto pitch = [](const sky::Vector3& d) { return std::asin(std::clamp(d.y, -1.0f, 1.0f)) * sky::Mathf::Rad2Deg; };
+        float dx = yaw(want) - yaw(ray.direction);
+        if (dx > 180.0f) dx -= 360.0f;
+        if (dx < -180.0f) dx += 360.0f;
+        return {dx, pitch(want) - pitch(ray.direction)};
+    }
+    static sky::Ray AimRay() {
+        const sky::Camera* camera = CameraManager::Instance()->ViewCamera.Get();
+        return camera->ScreenPointToRay(TargetManager::Instance()->RopeAimPosition());
     }
     void ReleaseStick() {
         if (!stickDown) return;
