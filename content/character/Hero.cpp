@@ -463,9 +463,10 @@ void BuildHero(SceneObject& o) {
     motor->advancedSettings.GroundLayerMask = ground;
     motor->advancedSettings.groundStickyEffect = 5.0f;
     motor->CharacterModel = model;
-    // What the hero vaults and climbs, and what leaves no room for a bigger body.
-    motor->ObstaclesLayerMask =
-        sky::LayerMask::GetMask("Default", "SimpleStaticObject", "ComplexStaticObject", "BigDynamic");
+    // What the hero vaults and climbs, and what leaves no room for a bigger body; the street's benches and
+    // bins ("SmallDynamic") are vaulted too.
+    motor->ObstaclesLayerMask = sky::LayerMask::GetMask("Default", "SimpleStaticObject", "ComplexStaticObject",
+                                                        "BigDynamic", "SmallDynamic");
     motor->advancedSettings.climbVelocityLow = 8.0f;
     motor->advancedSettings.climbVelocityMedium = 12.0f;
 
@@ -487,7 +488,8 @@ void BuildHero(SceneObject& o) {
     trigger->SetRadius(0.25f);
     trigger->SetTrigger(true);
     auto* sensor = sensorObject->AddComponent<PlayerSurfaceSensor>();
-    sensor->SurfaceLayerMask = ground | sky::LayerMask::GetMask("Water");
+    // He stands on what he vaults onto: the sensor takes the small props for ground as well.
+    sensor->SurfaceLayerMask = ground | sky::LayerMask::GetMask("SmallDynamic", "Water");
     sensor->player = hero;
     hero->surfaceSensor = sensor;
 
