@@ -465,8 +465,8 @@ void BuildHero(SceneObject& o) {
     motor->CharacterModel = model;
     // What the hero vaults and climbs, and what leaves no room for a bigger body; the street's benches and
     // bins ("SmallDynamic") are vaulted too.
-    motor->ObstaclesLayerMask = sky::LayerMask::GetMask("Default", "SimpleStaticObject", "ComplexStaticObject",
-                                                        "BigDynamic", "SmallDynamic");
+    motor->ObstaclesLayerMask = sky::LayerMask::GetMask("Default", "SimpleStaticObject",
+                                                        "ComplexStaticObject", "BigDynamic", "SmallDynamic");
     motor->advancedSettings.climbVelocityLow = 8.0f;
     motor->advancedSettings.climbVelocityMedium = 12.0f;
 

@@ -155,10 +155,11 @@ template <class P> P* CharacterPanel(SceneObject* parent, const std::string& nam
     panel->MoveJoystick = MoveStick(o);
     const char* buttons[] = {"Jump",   "Sprint", "Crouch", "Walk",      "ShootRope", "Fly",
                              "Action", "Jab",    "Cross",  "SuperKick", "Reset"};
-    float y = 900;
+    // A column up the right edge, clear of the hero's slots in the top-right corner.
+    float y = 840;
     for (const char* b : buttons) {
         Hold(b, o, {1, 0}, {-100, y}, 70.0f);
-        y -= 80;
+        y -= 74;
     }
     return panel;
 }

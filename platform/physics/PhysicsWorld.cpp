@@ -58,7 +58,7 @@ namespace {
 constexpr float kMaxQueryDistance = 10000.0f; // nothing in a scene lies further than this
 constexpr float kMinHitDistance = 1e-5f;
 constexpr float kTouchDistance = 0.01f; // solid pairs closer than this count as touching
-constexpr float kPartingSpeed = 0.1f;    // m/s along the normal: an unpushed touch this fast apart is no contact
+constexpr float kPartingSpeed = 0.1f; // m/s along the normal: an unpushed touch this fast apart is no contact
 constexpr int kStaticFlags =
     btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
 

@@ -21,9 +21,7 @@ std::string CameraConfiguration() {
 
 TEST_F(PlayTest, HeVaultsABenchAndClimbsATowerOntoItsRoof) {
     EnableAbilities();
-    PseudoDynamicObject* bench = nullptr;
-    for (PseudoDynamicObject* prop : sky::FindObjectsOfType<PseudoDynamicObject>())
-        if (prop->sceneObject()->name() == "Bench_5_4") bench = prop;
+    auto* bench = Named<PseudoDynamicObject>("Bench_5_4");
     ASSERT_NE(bench, nullptr);
     const sky::Vector3 benchAt = bench->transform().position();
     // On the street east of the block, the bench (0.9 m high, 0.6 m deep, its face at x = 87.3) ahead.

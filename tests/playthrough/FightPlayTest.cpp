@@ -1,46 +1,133 @@
-// A fight on the street east of the crossing.
+// A fight on the sidewalk east of the crossing, with the guard standing at the corner of the block: the
+// fists punch him, the weapon panel puts the pistol in hand, the fire button shoots him dead (the kill
+// is counted and paid in experience), the empty pistol reloads from the reserve, and the kick button
+// kicks a bench down the sidewalk.
 
 #include "character/EntityManager.h"
 #include "character/PlayerInfoManager.h"
+#include "character/SuperKick.h"
 #include "city/BaseStatusNPC.h"
 #include "combat/RangedWeapon.h"
 #include "combat/WeaponController.h"
+#include "foundation/PseudoDynamicObject.h"
+#include "platform/core/Time.h"
 
 #include "PlayFixture.h"
-#include <cstdio>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-TEST_F(PlayTest, Fight) {
-    for (BaseStatusNPC* npc : sky::FindObjectsOfType<BaseStatusNPC>()) {
-        const sky::Vector3 p = npc->transform().position();
-        if (sky::Vec3::Distance(p, {87, 0, -13}) < 20) std::printf("npc %s at %f %f %f faction %d hp %f xp %f\n", npc->sceneObject()->name().c_str(), p.x, p.y, p.z, (int)npc->Faction, npc->Health->Current, npc->ExperienceForAKill);
+struct KillRecorder {
+    int kills = 0;
+    HitEntity* victim = nullptr;
+    void OnKill(HitEntity* e) {
+        ++kills;
+        victim = e;
     }
-    StartAt({87, 0, -3}, 180);
-    Tap("WeaponButton");
-    std::printf("panel %d\n", Widget("Slot2") != nullptr);
-    Tap("Slot2");
-    Seconds(0.5f);
-    auto* wc = hero->GetComponent<WeaponController>();
+};
+
+class FightPlayTest : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (BaseStatusNPC* npc : sky::FindObjectsOfType<BaseStatusNPC>())
+            if (sky::Vec3::Distance(npc->transform().position(), kGuardSpot) < 1.0f) guard = npc;
+        ASSERT_NE(guard, nullptr);
+        weapons = hero->GetComponent<WeaponController>();
+        EntityManager::Instance().PlayerKillEvent.Add(&recorder, &KillRecorder::OnKill);
+    }
+    void TearDown() override {
+        EntityManager::Instance().PlayerKillEvent.Remove(&recorder, &KillRecorder::OnKill);
+        PlayTest::TearDown();
+    }
+    sky::Vector3 Chest() const { return guard->transform().position() + sky::Vector3(0, 1.1f, 0); }
+
+    // The guard of the block south-east of the crossing stands at its north-east corner.
+    static constexpr sky::Vector3 kGuardSpot{87.0f, 0.0f, -13.0f};
     BaseStatusNPC* guard = nullptr;
-    for (BaseStatusNPC* npc : sky::FindObjectsOfType<BaseStatusNPC>()) if (sky::Vec3::Distance(npc->transform().position(), {87, 0, -13}) < 1) guard = npc;
-    int kills = 0; HitEntity* victim = nullptr;
-    struct L { int* k; HitEntity** v; void On(HitEntity* e) { ++*k; *v = e; } } l{&kills, &victim};
-    EntityManager::Instance().PlayerKillEvent.Add(&l, &L::On);
-    const int xp = PlayerInfoManager::Experience();
-    std::printf("aim %d\n", AimAt(guard->transform().position() + sky::Vector3(0, 1.2f, 0)));
-    auto* gun = dynamic_cast<RangedWeapon*>(wc->CurrentWeapon());
-    std::printf("ammo %d reserve %d\n", gun->AmmoInCartridgeCount(), gun->AmmoCount());
-    { auto* tm = TargetManager::Instance(); const sky::Vector3 c = tm->CurrCrosshairPosition(); const auto& r = tm->CastWithRay(hero, CameraManager::Instance()->ViewCamera->ScreenPointToRay(c), 100);
-      std::printf("crosshair %f %f rope %f %f -> %s at %f %f %f\n", c.x, c.y, tm->RopeAimPosition().x, tm->RopeAimPosition().y, r.TargetObject.Get() ? r.TargetObject.Get()->name().c_str() : "none", r.HitPosition.x, r.HitPosition.y, r.HitPosition.z); }
-    { sky::Vector3 d; const auto& r = TargetManager::Instance()->ShootFromCamera(hero, sky::Vec3::zero, d, 0, nullptr, true);
-      std::printf("shot dir %f %f %f -> %s at %f %f %f\n", d.x, d.y, d.z, r.TargetObject.Get() ? r.TargetObject.Get()->name().c_str() : "none", r.HitPosition.x, r.HitPosition.y, r.HitPosition.z); }
+    WeaponController* weapons = nullptr;
+    KillRecorder recorder;
+};
+
+TEST_F(FightPlayTest, PunchedShotDeadReloadedAndABenchKicked) {
+    EnableAbilities();
+    const float full = guard->Health->Current;
+    ASSERT_EQ(guard->Faction, Faction::Gang);
+
+    // Fists first: a few punches from arm's length, each the fists' damage.
+    StartAt(kGuardSpot + sky::Vector3(0, 0, 1.1f), 180);
+    ASSERT_EQ(weapons->CurrentWeapon()->sceneObject()->name(), "Fists");
+    const float fist = weapons->CurrentWeapon()->Damage;
+    ASSERT_TRUE(AimAt(Chest()));
+    Hold("AimButton", 1.5f);
+    Seconds(0.5f);
+    const float punched = full - guard->Health->Current;
+    EXPECT_GT(punched, 0.0f);
+    EXPECT_NEAR(std::fmod(punched, fist), 0.0f, 0.01f);
+    EXPECT_EQ(recorder.kills, 0);
+
+    // Ten metres back, the weapon panel's pistol slot.
+    StartAt(kGuardSpot + sky::Vector3(0, 0, 10), 180);
+    Tap("WeaponButton");
+    ASSERT_NE(Widget("Slot2"), nullptr);
+    Tap("Slot2");
+    EXPECT_EQ(Widget("Slot2"), nullptr); // the panel closed
+    auto* gun = dynamic_cast<RangedWeapon*>(weapons->CurrentWeapon());
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->sceneObject()->name(), "Glock");
+    const int cartridge = gun->AmmoInCartridgeCount(), total = gun->AmmoCount();
+    ASSERT_EQ(cartridge, gun->AmmoCartridgeCapacity);
+
+    // Fire held on the aim area until he drops: the kill once on the kill channel, and its experience.
+    const int experience = PlayerInfoManager::Experience();
+    ASSERT_TRUE(AimAt(Chest()));
     Press("AimButton");
-    for (int i = 0; i < 40; ++i) { Seconds(0.25f); std::printf("guard hp %f dead %d ammo %d total %d hero hp %f state %d\n", guard->Health->Current, guard->Dead, gun->AmmoInCartridgeCount(), gun->AmmoCount(), hero->Health->Current, (int)gun->GetRangedAttackState()); if (guard->Dead) break; AimAt(guard->transform().position() + sky::Vector3(0, 1.2f, 0)); }
+    for (int i = 0; i < 100 && !guard->IsDead(); ++i)
+        engine->Frame(kFrame);
     Lift();
-    std::printf("kills %d victim %d xp %d -> %d\n", kills, victim == guard, xp, PlayerInfoManager::Experience());
-    EntityManager::Instance().PlayerKillEvent.Remove(&l, &L::On);
-    std::printf("weapon %s\n", wc->CurrentWeapon() ? wc->CurrentWeapon()->sceneObject()->name().c_str() : "none");
+    ASSERT_TRUE(guard->IsDead());
+    EXPECT_EQ(recorder.kills, 1);
+    EXPECT_EQ(recorder.victim, guard);
+    EXPECT_EQ(PlayerInfoManager::Experience() - experience, static_cast<int>(guard->ExperienceForAKill));
+    const int fired = total - gun->AmmoCount();
+    EXPECT_GE(fired, static_cast<int>(std::ceil((full - punched) / (2 * gun->Damage))));
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), cartridge - fired);
+
+    // Emptied into the air with the trigger held, it reloads from the reserve after its delay.
+    Look({0, 150});
+    const int reserve = gun->AmmoCount() - gun->AmmoInCartridgeCount();
+    Press("AimButton");
+    for (int i = 0; i < 300 && !gun->IsCartridgeEmpty(); ++i)
+        engine->Frame(kFrame);
+    ASSERT_TRUE(gun->IsCartridgeEmpty());
+    const float emptyAt = sky::Time::time();
+    for (int i = 0; i < 300 && gun->IsCartridgeEmpty(); ++i)
+        engine->Frame(kFrame);
+    const float reloading = sky::Time::time() - emptyAt;
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), std::min(gun->AmmoCartridgeCapacity, reserve));
+    EXPECT_EQ(gun->AmmoCount(), reserve);
+    Lift();
+    EXPECT_GE(reloading, gun->RechargeDelay);
+    EXPECT_LE(reloading, gun->RechargeDelay + 0.5f);
+    EXPECT_EQ(recorder.kills, 1);
+
+    // At a bench on the sidewalk the kick button shows; the kick tears it loose and sends it flying.
+    auto* bench = Named<PseudoDynamicObject>("Bench_5_4");
+    ASSERT_NE(bench, nullptr);
+    StartAt({87, 0, -47.6f}, 180);
+    ASSERT_NE(Widget(SuperKick::SuperKickAxisName), nullptr);
+    const float stamina = Stamina();
+    EXPECT_EQ(hero->GetComponentInChildren<SuperKick>()->LastTarget(), bench->sceneObject());
+    Tap(SuperKick::SuperKickAxisName);
+    EXPECT_NEAR(stamina - Stamina(), 50.0f, 0.5f);
+    Seconds(0.6f);
+    auto* loose = bench->GetComponent<sky::RigidBody>();
+    ASSERT_NE(loose, nullptr);
+    EXPECT_GT(sky::Vec3::Dot(loose->velocity(), hero->transform().forward()), 5.0f);
+    EXPECT_EQ(Errors(), 0);
 }
 
 } // namespace

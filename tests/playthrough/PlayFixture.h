@@ -18,6 +18,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
 #include "game/GameSceneFixture.h"
@@ -65,6 +66,15 @@ protected:
         auto* ui = sky::FindObjectOfType<Game::UI::UIGame>();
         return ui ? FindShown(ui->sceneObject()->root(), name) : nullptr;
     }
+    // A finger on the widget's centre lands on it: it takes touches and nothing lies on top of it there.
+    static ::testing::AssertionResult Touchable(sky::SceneObject* widget) {
+        const auto hits = sky::EventSystem::current().RaycastAll(Centre(widget));
+        if (hits.empty()) return ::testing::AssertionFailure() << widget->name() << " takes no touches";
+        if (hits.front().sceneObject != widget)
+            return ::testing::AssertionFailure()
+                   << widget->name() << " lies under " << hits.front().sceneObject->name();
+        return ::testing::AssertionSuccess();
+    }
     static sky::Vector2 Centre(sky::SceneObject* widget) {
         return widget->GetComponent<sky::RectTransform>()->screenRect().center();
     }
@@ -79,6 +89,7 @@ protected:
     void Press(const std::string& name) {
         sky::SceneObject* w = Widget(name);
         ASSERT_NE(w, nullptr) << "no widget " << name << " on the screen";
+        ASSERT_TRUE(Touchable(w));
         sky::Input::InjectTouchDown(kButtonFinger, Centre(w));
         engine->Frame(kFrame);
         buttonDown = true;
@@ -142,7 +153,9 @@ protected:
         const sky::Ray ray = AimRay();
         const sky::Vector3 want = sky::Vec3::Normalized(point - ray.origin);
         auto yaw = [](const sky::Vector3& d) { return std::atan2(d.x, d.z) * sky::Mathf::Rad2Deg; };
-        auto pitch = [](const sky::Vector3& d) { return std::asin(std::clamp(d.y, -1.0f, 1.0f)) * sky::Mathf::Rad2Deg; };
+        auto pitch = [](const sky::Vector3& d) {
+            return std::asin(std::clamp(d.y, -1.0f, 1.0f)) * sky::Mathf::Rad2Deg;
+        };
         float dx = yaw(want) - yaw(ray.direction);
         if (dx > 180.0f) dx -= 360.0f;
         if (dx < -180.0f) dx += 360.0f;
@@ -166,6 +179,13 @@ protected:
         body->SetVelocity(sky::Vec3::zero);
         if (auto* guard = hero->GetComponent<DontGoThroughThings>()) guard->SetPrevPostion(at);
         Seconds(1.5f);
+    }
+
+    // The city object of that name that carries a T (a prop, a person), or null.
+    template <class T> static T* Named(const std::string& name) {
+        for (T* c : sky::FindObjectsOfType<T>())
+            if (c->sceneObject()->name() == name) return c;
+        return nullptr;
     }
 
     float Stamina() const { return Player::CurrentStamina()->Current; }
