@@ -9,6 +9,7 @@
 #include "character/PlayerManager.h"
 #include "character/TargetManager.h"
 #include "content/items/ItemCatalogue.h"
+#include "controls/Joystick.h"
 #include "foundation/DontGoThroughThings.h"
 #include "frontend/UIGame.h"
 #include "items/GameItemAbility.h"
@@ -86,9 +87,17 @@ protected:
         Lift();
     }
     void Tap(const std::string& name) { Hold(name, 2 * kFrame); }
+    void Tap(sky::SceneObject* widget) {
+        Press(widget);
+        Seconds(2 * kFrame);
+        Lift();
+    }
     void Press(const std::string& name) {
         sky::SceneObject* w = Widget(name);
         ASSERT_NE(w, nullptr) << "no widget " << name << " on the screen";
+        Press(w);
+    }
+    void Press(sky::SceneObject* w) {
         ASSERT_TRUE(Touchable(w));
         sky::Input::InjectTouchDown(kButtonFinger, Centre(w));
         engine->Frame(kFrame);
@@ -101,18 +110,22 @@ protected:
         buttonDown = false;
     }
 
-    // The move stick pushed by (x, y) of its full range (screen up is forward).
+    // The move stick pushed by (x, y) of its range (screen up is forward); the thumb's offset is clamped
+    // per axis to the range.
     void Stick(float x, float y) {
         if (!stickDown) {
             sky::SceneObject* area = Widget("MoveJoystick");
             ASSERT_NE(area, nullptr);
             stickAt = Centre(area);
+            // The stick's range in screen pixels at the canvas's scale.
+            auto* rt = area->GetComponent<sky::RectTransform>();
+            stickRange = static_cast<float>(area->GetComponent<Joystick>()->MovementRange) *
+                         rt->screenRect().width / rt->sizeDelta().x;
             sky::Input::InjectTouchDown(kStickFinger, stickAt);
             engine->Frame(kFrame);
             stickDown = true;
         }
-        // Past the stick's range in screen pixels, whatever the canvas scale.
-        sky::Input::InjectTouchMove(kStickFinger, stickAt + sky::Vector2(x, y) * kStickPixels);
+        sky::Input::InjectTouchMove(kStickFinger, stickAt + sky::Vector2(x, y) * stickRange);
         engine->Frame(kFrame);
     }
     // A finger dragged across the look pad by that many screen pixels over `frames` frames, then lifted.
@@ -200,8 +213,6 @@ protected:
     sky::RigidBody* body = nullptr;
 
 private:
-    static constexpr float kStickPixels = 400.0f;
-
     static sky::SceneObject* FindShown(sky::SceneObject* o, const std::string& name) {
         if (!o->activeInHierarchy()) return nullptr;
         if (o->name() == name && o->GetComponent<sky::RectTransform>()) return o;
@@ -211,5 +222,6 @@ private:
     }
 
     sky::Vector2 stickAt{0.0f};
+    float stickRange = 0.0f;
     bool stickDown = false, buttonDown = false;
 };
