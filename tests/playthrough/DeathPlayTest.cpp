@@ -12,7 +12,8 @@
 namespace {
 
 TEST_F(PlayTest, AFallKillsHimTheDeathScreenShowsAndHeRespawnsAtTheHospitalForItsFee) {
-    auto* flight = dynamic_cast<GameItemAbility*>(ItemsManager::Instance()->GetItem(content::ItemIds::SuperFly));
+    auto* flight =
+        dynamic_cast<GameItemAbility*>(ItemsManager::Instance()->GetItem(content::ItemIds::SuperFly));
     ASSERT_NE(flight, nullptr);
     flight->Enable(); // flight only: no hero's landing
     auto* deaths = sky::FindObjectOfType<PlayerDieManager>();
