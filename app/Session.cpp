@@ -70,7 +70,7 @@ int Session::Run() {
         sceneFailed = true;
     });
     auto wallStart = std::chrono::steady_clock::now();
-    engine.LoadScene(content::FirstSceneName);
+    engine.LoadScene(m_options.scene.empty() ? content::FirstSceneName : m_options.scene);
 
     const float frame = 1.0f / 30.0f;
     int code = 0;

@@ -15,6 +15,7 @@ struct SessionOptions {
     std::string profile;
     bool verbose = false;
     bool acceptPrivacy = false; // answer the consent screen with "accept"
+    std::string scene;          // the scene to start at instead of the first one
 };
 
 class Session {

@@ -1,6 +1,7 @@
 // skyline: plays a headless session of the game for a span of game time and prints what happened.
 
 #include "app/Session.h"
+#include "content/scenes/SceneNames.h"
 #include "platform/ads/Ads.h"
 #include "platform/device/Application.h"
 
@@ -49,11 +50,16 @@ int main(int argc, char** argv) {
                  "Accept the privacy policy on the consent screen");
     bool development = false;
     app.add_flag("--development", development, "Play as a development build (cheat panel, kill button)");
+    auto* scene =
+        app.add_option("--scene", options.scene,
+                       "Start at a developer test scene instead of the consent screen (DeveloperTests)")
+            ->check(CLI::IsMember({std::string(content::DeveloperTestsScene)}));
     std::vector<std::string> ads;
     app.add_option(
         "--ads", ads,
         "Advertising stand-in setting NAME=VALUE (fill-rate, load-delay, watch-time, watch-to-end, "
         "show-fails, seed); repeatable");
+    scene->needs("--development");
     CLI11_PARSE(app, argc, argv);
     for (const std::string& setting : ads) {
         auto eq = setting.find('=');

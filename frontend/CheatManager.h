@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 
 class HitEntity;
+class MiniMap;
 
 class CheatManager : public sky::Component {
 public:
@@ -25,9 +26,17 @@ public:
     void AddMoney();
     void AddGems();
     void GetWeapon() { AddMoney(); }
+    // The marked quest goes on to its current task's next task (past the last one it completes).
+    void CompleteTask();
+    // The hero lands on whatever lies under the player's way-point on the mini-map.
+    void Teleport();
+
+    // How far above the way-point the ray down starts.
+    static constexpr float TeleportRayHeight = 1000.0f;
 
 private:
     sky::Ref<HitEntity> hero;
+    sky::Ref<MiniMap> miniMap;
 };
 
 class PlayerKiller : public sky::Component {

@@ -8,6 +8,12 @@
 
 using namespace sky;
 
+void TestsHelper::Awake() {
+    SetHandler("SetDamage", [this] { SetDamage(); });
+    SetHandler("ChangeOnRagdoll", [this] { ChangeOnRagdoll(); });
+    SetHandler("HelpfulAds", [this] { HelpfulAds(); });
+}
+
 void TestsHelper::Start() {
     if (CurrentHitEntity) return;
     if (const PlayerManager* players = PlayerManager::Find()) CurrentHitEntity = players->Player();

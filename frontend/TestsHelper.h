@@ -12,6 +12,7 @@ public:
     float dmg = 100.0f;
     bool CanWakeUp = true;
 
+    void Awake() override;
     void Start() override;
     void SetDamage();
     void ChangeOnRagdoll();

@@ -36,6 +36,11 @@ public:
     // The item, or none for an ID that is not registered (or whose item is gone).
     GameItem* GetItem(int id) const;
     const ItemTable& Items() const { return items; }
+    // Forgets every item (the items themselves stay where they are).
+    void ClearItems() {
+        items.clear();
+        index.clear();
+    }
 
     void Awake() override { instance.Register(this); }
     void OnDestroy() override { instance.Unregister(this); }

@@ -463,9 +463,10 @@ void BuildHero(SceneObject& o) {
     motor->advancedSettings.GroundLayerMask = ground;
     motor->advancedSettings.groundStickyEffect = 5.0f;
     motor->CharacterModel = model;
-    // What the hero vaults and climbs, and what leaves no room for a bigger body; the street's benches and
-    // bins ("SmallDynamic") are vaulted too.
-    motor->ObstaclesLayerMask = sky::LayerMask::GetMask("Default", "SimpleStaticObject",
+    // What the hero vaults and climbs, and what leaves no room for a bigger body; the ground is solid too
+    // (the city's people find the ground under him on these layers), and the street's benches and bins
+    // ("SmallDynamic") are vaulted.
+    motor->ObstaclesLayerMask = sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject",
                                                         "ComplexStaticObject", "BigDynamic", "SmallDynamic");
     motor->advancedSettings.climbVelocityLow = 8.0f;
     motor->advancedSettings.climbVelocityMedium = 12.0f;

@@ -3,4 +3,6 @@
 
 namespace content {
 inline constexpr const char* FirstSceneName = "Consent";
+// The developers' stress and demonstration scene, played only in a development build.
+inline constexpr const char* DeveloperTestsScene = "DeveloperTests";
 } // namespace content

@@ -1,6 +1,7 @@
 #include "PlayerFixture.h"
 
 #include "character/DPSMeter.h"
+#include "foundation/GameManager.h"
 #include "foundation/ObjectRespawner.h"
 #include "foundation/PrefabsSetuper.h"
 #include "foundation/TransformTweaker.h"
@@ -8,6 +9,7 @@
 #include "frontend/TestsHelper.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
+#include "quests/Qwest.h"
 
 namespace herotest {
 
@@ -77,6 +79,36 @@ TEST_F(DeveloperToolsTest, KillKeyKillsInAnyBuildAndTheButtonShowsOnlyInDevelopm
     Tool<CheatManager>("DevCheats", &CheatManager::cheatPanel, cheatPanel);
     EXPECT_TRUE(devButton->activeSelf());
     EXPECT_TRUE(cheatPanel->activeSelf());
+}
+
+TEST_F(DeveloperToolsTest, CompleteTaskAndTeleportWithNothingToActOnDoNothing) {
+    SceneObject* panel = nullptr;
+    CheatManager* cheats = Tool<CheatManager>("Cheats", &CheatManager::cheatPanel, panel);
+    Steps(1);
+    GameEventManager& quests = GameEventManager::Instance();
+    ASSERT_EQ(quests.MarkedQwest, nullptr);
+    for (bool debugs : {false, true}) {
+        SCOPED_TRACE(debugs);
+        GameManager::ShowDebugs = debugs;
+        LogCapture log;
+        cheats->CompleteTask();
+        GameManager::ShowDebugs = false;
+        EXPECT_EQ(log.Contains(LogLevel::Info, "no marked qwest"), debugs);
+        EXPECT_EQ(log.entries().size(), debugs ? 1u : 0u);
+    }
+    // A marked quest with no running task is neither moved on nor completed.
+    Qwest idle;
+    quests.MarkedQwest = &idle;
+    cheats->CompleteTask();
+    EXPECT_EQ(quests.MarkedQwest, &idle);
+    EXPECT_EQ(idle.GetCurrentTask(), nullptr);
+    quests.MarkedQwest = nullptr;
+
+    // No mini-map in this scene, so no way-point: the hero stays.
+    const Vector3 at = player->transform().position();
+    cheats->Teleport();
+    Steps(5);
+    EXPECT_LT(Vec3::Distance(player->transform().position(), at), 0.1f);
 }
 
 TEST_F(DeveloperToolsTest, DpsMeterTakesNoDamageAndLogsTotalAndRateAfterItsTime) {

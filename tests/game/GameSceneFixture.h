@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         sky::Prefs::Use(std::make_unique<sky::MemoryPrefsStore>());
         sky::Device::Reset();
+        sky::Device::profile().developmentBuild = DevelopmentBuild();
         content::RegisterAll();
         sky::Prefs::SetInt("PrivacyPolicyAcceptedKey", 1);
         BaseProfile::StoreValue(true, "PerformanceDetected");
@@ -37,6 +38,7 @@ protected:
         ASSERT_TRUE(RunUntil("Menu"));
         NewGame();
     }
+    virtual bool DevelopmentBuild() const { return false; }
     // From the menu: a new game, confirmed, up to the game scene.
     void NewGame() {
         auto* menu = sky::FindObjectOfType<UIMenu>();

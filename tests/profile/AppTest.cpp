@@ -111,6 +111,19 @@ TEST(AppTest, RefusesAbsurdGameTimeAndAnEmptyProfileName) {
     EXPECT_FALSE(std::filesystem::exists(profile));
 }
 
+TEST(AppTest, TheDeveloperSceneOpensOnlyInADevelopmentBuild) {
+    std::string profile = FreshProfile("developer");
+    RunResult dev = RunSkyline("--development --scene DeveloperTests --seconds 2 --profile " + profile);
+    ASSERT_EQ(dev.code, 0) << dev.output;
+    EXPECT_EQ(dev.output.rfind("scene: DeveloperTests\n", 0), 0u) << dev.output;
+    const char* refused[] = {"--scene DeveloperTests", "--development --scene Game"};
+    for (const char* args : refused) {
+        RunResult r = RunSkyline(std::string(args) + " --seconds 1 --profile " + profile);
+        EXPECT_NE(r.code, 0) << args << "\n" << r.output;
+        EXPECT_EQ(r.output.find("frames:"), std::string::npos) << args << "\n" << r.output;
+    }
+}
+
 TEST(AppTest, AProfileThatCannotBeWrittenIsRefusedUntouched) {
     std::string profile = FreshProfile("damaged");
     RunResult first = RunSkyline("--seconds 1 --accept-privacy --profile " + profile);
