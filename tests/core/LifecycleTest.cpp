@@ -407,8 +407,8 @@ struct SelfDestroyer : Component {
 TEST_F(LifecycleTest, TheHookTimerHearsEachHookRunWithItsClassEvenOfAComponentItFreed) {
     auto* o = SceneObject::Create("o");
     o->AddComponent<Recorder>("a");
-    SceneObject::Create("gone")->AddComponent<SelfDestroyer>();
     engine.Frame(0.02f); // started
+    SceneObject::Create("gone")->AddComponent<SelfDestroyer>();
     g_timed.clear();
     SetHookTimer([](const std::type_info& type, double seconds) { g_timed.emplace_back(&type, seconds); });
     engine.Frame(0.02f);

@@ -32,15 +32,8 @@ TEST_F(PlayTest, AFallKillsHimTheDeathScreenShowsAndHeRespawnsAtTheHospitalForIt
 
     // Up 35 m over the street north of the crossing, then out of flight.
     StartAt({0, 0, 30}, 0);
-    Tap("Fly");
-    Seconds(0.2f);
-    ASSERT_TRUE(motor->IsSuperFlyingNow());
-    Stick(0, 1);
-    Press("Sprint");
-    for (int i = 0; i < 20 && At().y < 35.0f; ++i)
-        Look({0, 100}, 15);
-    Lift();
-    ReleaseStick();
+    FlyUpTo(35.0f);
+    ASSERT_GT(At().y, 35.0f);
     Seconds(1.0f);
     Tap("Fly");
     ASSERT_FALSE(motor->IsSuperFlyingNow());

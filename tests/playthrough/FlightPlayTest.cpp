@@ -13,18 +13,8 @@ namespace {
 
 TEST_F(PlayTest, HeFliesUpHighLeavesFlightGlidesAndLandsLikeASuperhero) {
     EnableAbilities();
-    Tap("Fly");
-    Seconds(0.2f);
-    ASSERT_TRUE(motor->IsSuperFlyingNow());
-
     // A flying sprint with the thumb pushing the view up climbs at the sprint's speed.
-    Stick(0, 1);
-    Press("Sprint");
-    for (int i = 0; i < 20 && At().y < 35.0f; ++i)
-        Look({0, 100}, 15);
-    EXPECT_NEAR(sky::Vec3::Magnitude(body->velocity()), motor->SuperFlySprintSpeed, 0.1f);
-    Lift();
-    ReleaseStick();
+    EXPECT_NEAR(FlyUpTo(35.0f), motor->SuperFlySprintSpeed, 0.1f);
     ASSERT_GT(At().y, 35.0f);
     Seconds(1.0f); // the fly buttons come back after their cooldown
     Tap("Fly");

@@ -8,6 +8,7 @@
 #include "character/Player.h"
 #include "character/PlayerManager.h"
 #include "character/TargetManager.h"
+#include "city/BaseStatusNPC.h"
 #include "content/items/ItemCatalogue.h"
 #include "controls/Joystick.h"
 #include "foundation/DontGoThroughThings.h"
@@ -185,6 +186,22 @@ protected:
         stickDown = false;
     }
 
+    // Takes off with the Fly button and climbs in a flying sprint, the thumb pushing the view up, until
+    // above `height`; returns the body's speed at the top, still flying.
+    float FlyUpTo(float height) {
+        Tap("Fly");
+        Seconds(0.2f);
+        EXPECT_TRUE(motor->IsSuperFlyingNow());
+        Stick(0, 1);
+        Press("Sprint");
+        for (int i = 0; i < 20 && At().y < height; ++i)
+            Look({0, 100}, 15);
+        const float speed = sky::Vec3::Magnitude(body->velocity());
+        Lift();
+        ReleaseStick();
+        return speed;
+    }
+
     // Puts the hero at a scenario's start, facing `yaw` degrees, and lets the camera settle behind him.
     void StartAt(const sky::Vector3& at, float yaw) {
         hero->transform().SetPosition(at);
@@ -199,6 +216,19 @@ protected:
         for (T* c : sky::FindObjectsOfType<T>())
             if (c->sceneObject()->name() == name) return c;
         return nullptr;
+    }
+
+    // The live street guard nearest his corner, 87 m east and 13 m south of the crossing (the city may
+    // hand his part to another copy as he turns to fight).
+    static BaseStatusNPC* Guard() {
+        const sky::Vector3 corner(87.0f, 0.0f, -13.0f);
+        BaseStatusNPC* best = nullptr;
+        for (BaseStatusNPC* npc : sky::FindObjectsOfType<BaseStatusNPC>()) {
+            const float d = sky::Vec3::Distance(npc->transform().position(), corner);
+            if (npc->IsDead() || npc->Faction != Faction::Gang || d > 15.0f) continue;
+            if (!best || d < sky::Vec3::Distance(best->transform().position(), corner)) best = npc;
+        }
+        return best;
     }
 
     float Stamina() const { return Player::CurrentStamina()->Current; }

@@ -30,7 +30,7 @@ protected:
         StartAt({87, 0, -3}, 180);
         Tap("WeaponButton");
         Tap("Slot2");
-        BaseStatusNPC* guard = Named<BaseStatusNPC>("City.Guard(Clone)");
+        BaseStatusNPC* guard = Guard();
         EXPECT_NE(guard, nullptr);
         if (guard) AimAt(guard->transform().position() + sky::Vector3(0, 1.1f, 0));
         Hold("AimButton", 3.0f);
