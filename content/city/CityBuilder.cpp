@@ -349,6 +349,7 @@ SceneObject* BuildCity(SceneObject* root) {
         ->m_PdoConfigs.push_back(std::make_shared<PdoConfiguration>());
     AddParkedVehicles(root);
     AddGarage(root);
+    AddHelipad(root);
     AddTrafficLights(root, *AddTraffic(root));
 
     // The stash starts after the build, so the list is complete by then.
