@@ -20,7 +20,8 @@ void DrivableMech::DeInit() {
 
 void DrivableMech::Drive(HitEntity* driver) {
     DrivableVehicle::Drive(driver);
-    if (sky::RigidBody* rb = MainRigidbody()) rb->SetConstraints(RC::FreezeRotationX | RC::FreezeRotationZ);
+    if (sky::RigidBody* rb = MainRigidbody())
+        rb->SetConstraints(rb->constraints() | RC::FreezeRotationX | RC::FreezeRotationZ);
     if (GunControllerPrefab.empty() || gunControll || !PoolManager::HasInstance()) return;
     PoolManager& pool = PoolManager::Instance();
     auto* guns = pool.GetFromPool<MechGunController>(GunControllerPrefab);
@@ -38,7 +39,7 @@ void DrivableMech::Drive(HitEntity* driver) {
 
 void DrivableMech::GetOut() {
     DrivableVehicle::GetOut();
-    if (sky::RigidBody* rb = MainRigidbody()) rb->SetConstraints(RC::None);
+    if (sky::RigidBody* rb = MainRigidbody()) rb->SetConstraints(rb->constraints() & ~RC::FreezeRotation);
     ReturnGuns();
 }
 

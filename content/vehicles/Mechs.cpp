@@ -26,7 +26,6 @@
 #include "vehicles/VehicleSource.h"
 #include "vehicles/VehicleStatus.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -43,13 +42,6 @@ using A = MechAnimationController;
 
 int Layer(const char* name) {
     return sky::LayerMask::NameToLayer(name);
-}
-
-std::shared_ptr<sky::AudioClip> Clip(const std::string& name, float length) {
-    static std::map<std::string, std::shared_ptr<sky::AudioClip>> clips;
-    auto& clip = clips[name];
-    if (!clip) clip = sky::AudioClip::Create(name, length);
-    return clip;
 }
 
 SceneObject* Point(const char* name, SceneObject* parent, const Vector3& at) {
@@ -151,33 +143,14 @@ std::shared_ptr<sky::AnimatorController> MechAnimator(const MechModel& m) {
 
 void BuildMech(SceneObject& o, const MechModel& m) {
     const float w = m.size.x, h = m.size.y, l = m.size.z;
-    o.SetLayer(Layer("BigDynamic"));
-    auto* rb = o.AddComponent<sky::RigidBody>();
-    rb->SetMass(m.mass);
-    rb->SetAngularDrag(2.0f);
-
-    auto* body = SceneObject::Create("Body", &o);
-    body->SetLayer(Layer("BigDynamic"));
-    auto* box = body->AddComponent<sky::BoxCollider>();
-    box->SetSize({w, h, l});
-    box->SetCenter({0.0f, h / 2.0f, 0.0f});
-    body->AddComponent<VehicleSource>();
-    auto* status = body->AddComponent<VehicleStatus>();
-    status->HitEffect = HitEffectType::Sparks;
-    status->Health->Setup(m.health, m.health);
-    status->DestroyReplace = M::Wreck;
-    status->Explosion = VehicleTemplates::Explosion;
-    auto* smokePoint = Point("SmokePoint", body, {0.0f, h, 0.0f});
-    status->SmokePoint = smokePoint;
-    status->CarSmokes = {{VehicleStatus::SmokeState::Low, VehicleTemplates::Smoke[0]},
-                         {VehicleStatus::SmokeState::Medium, VehicleTemplates::Smoke[1]},
-                         {VehicleStatus::SmokeState::Critical, VehicleTemplates::Smoke[2]}};
-
-    auto* water = Point("WaterSensor", &o, {0.0f, h * 0.6f, 0.0f});
-    auto* trigger = water->AddComponent<sky::SphereCollider>();
-    trigger->SetRadius(0.3f);
-    trigger->SetTrigger(true);
-    water->AddComponent<WaterSensor>();
+    BuildVehicleHull(o, {{w, h, l},
+                         {0.0f, h / 2.0f, 0.0f},
+                         m.mass,
+                         2.0f,
+                         m.health,
+                         M::Wreck,
+                         {0.0f, h, 0.0f},
+                         {0.0f, h * 0.6f, 0.0f}});
 
     auto* model = SceneObject::Create("Model", &o);
     auto* paint = model->AddComponent<sky::MeshRenderer>();
@@ -231,8 +204,8 @@ void BuildController(SceneObject& o, const MechModel& m) {
         c = o.AddComponent<MechSpiderController>();
     } else {
         auto* walker = o.AddComponent<MechBigfootController>();
-        walker->toSideRotation = Clip("Mech_ToSideRotation", 0.8f);
-        walker->toBackRotation = Clip("Mech_ToBackRotation", 1.2f);
+        walker->toSideRotation = VehicleClip("Mech_ToSideRotation", 0.8f);
+        walker->toBackRotation = VehicleClip("Mech_ToBackRotation", 1.2f);
         c = walker;
     }
     c->CameraModeType = Modes::Type::ThirdPerson;
@@ -242,10 +215,10 @@ void BuildController(SceneObject& o, const MechModel& m) {
     engine->playOnAwake = false;
     engine->loop = false; // each step is scheduled on its own
     c->EngineAudioSource = engine;
-    c->FootStepsClip = Clip("Mech_Footsteps", 0.5f);
-    c->IdleClip = Clip("Mech_Idle", 1.5f);
-    c->StadUp = Clip("Mech_StandUp", 1.5f);
-    c->SitDown = Clip("Mech_SitDown", 2.8f);
+    c->FootStepsClip = VehicleClip("Mech_Footsteps", 0.5f);
+    c->IdleClip = VehicleClip("Mech_Idle", 1.5f);
+    c->StadUp = VehicleClip("Mech_StandUp", 1.5f);
+    c->SitDown = VehicleClip("Mech_SitDown", 2.8f);
 }
 
 void BuildGuns(SceneObject& o) {
@@ -266,8 +239,8 @@ template <class W> W* MechGun(SceneObject& o, const char* name) {
     w->Name = name;
     w->Muzzle = Point("Muzzle", &o, {0.0f, 0.0f, 0.6f});
     w->IsFiniteAmmo = false;
-    w->SoundAttack = Clip(std::string("Shot_") + name, 0.4f);
-    w->SoundHit = Clip("BulletHit", 0.2f);
+    w->SoundAttack = VehicleClip(std::string("Shot_") + name, 0.4f);
+    w->SoundHit = VehicleClip("BulletHit", 0.2f);
     return w;
 }
 

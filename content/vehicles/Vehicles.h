@@ -2,9 +2,16 @@
 // The city's vehicles: the car models with their driving controller, model data, sounds, wrecks and the
 // shared vehicle explosion, smoke and scratch sparks; the spots where parked cars stand; the hero's garage.
 
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+
 namespace sky {
+class AudioClip;
 class SceneObject;
-}
+} // namespace sky
+class VehicleStatus;
 
 namespace content {
 
@@ -32,6 +39,20 @@ inline constexpr const char* Explosion = "Effects.Explosion.Vehicle";
 inline constexpr const char* Smoke[3] = {"Effects.VehicleSmoke.Low", "Effects.VehicleSmoke.Medium",
                                          "Effects.VehicleSmoke.Critical"};
 } // namespace VehicleTemplates
+
+// What sets one vehicle body's shared parts apart.
+struct VehicleHull {
+    sky::Vector3 boxSize, boxCenter; // the hull box, on the "Body" child
+    float mass, angularDrag, health;
+    std::string wreck; // template left when it blows up
+    sky::Vector3 smokeAt, waterSensorAt;
+};
+// The parts every vehicle body shares: the rigid body, the hull box with its source and status (sparks on
+// hits, the three smokes, the vehicle explosion and the wreck) and the water sensor. Returns the status.
+VehicleStatus* BuildVehicleHull(sky::SceneObject& o, const VehicleHull& hull);
+
+// One clip object per name, shared by every vehicle template that plays it.
+std::shared_ptr<sky::AudioClip> VehicleClip(const std::string& name, float length);
 
 // Spots along the streets where parked cars stand (switched on with their sectors).
 void AddParkedVehicles(sky::SceneObject* city);
