@@ -181,8 +181,10 @@ const CastResult& TargetManager::CastWithRay(HitEntity* owner, const sky::Ray& r
     r.RayLength = maxDistance;
     r.HitPosition = ray.GetPoint(maxDistance);
     sky::RaycastHit hit;
+    // Trigger volumes (sensors, kick and pick-up boxes) don't stop a bullet.
     if (Vec3::SqrMagnitude(ray.direction) == 0.0f ||
-        !sky::Physics::Raycast(ray, hit, maxDistance, ShootingLayerMask))
+        !sky::Physics::Raycast(ray, hit, maxDistance, ShootingLayerMask,
+                               sky::QueryTriggerInteraction::Ignore))
         return r;
     sky::SceneObject* object = hit.collider->sceneObject();
     r.TargetObject = object;
@@ -200,7 +202,7 @@ const CastResult& TargetManager::CastWithRay(HitEntity* owner, const sky::Ray& r
     // A bullet into a vehicle goes on a little way and may find the people inside.
     sky::RaycastHit inside;
     if (!sky::Physics::Raycast(hit.point, ray.direction, inside, VehiclePierceRange,
-                               1 << s_characterLayerNumber))
+                               1 << s_characterLayerNumber, sky::QueryTriggerInteraction::Ignore))
         return r;
     ::HitEntity* person = inside.collider->sceneObject()->GetComponent<::HitEntity>();
     if (!person || person == owner || person->IsDead()) return r;

@@ -4,4 +4,8 @@
 
 #include "city/BaseNPC.h"
 
-class HumanoidNPC : public BaseNPC {};
+class HumanoidNPC : public BaseNPC {
+public:
+    // The robot's smash blast, at the moment of impact of its smash clip; only a combat controller has one.
+    void Smash();
+};

@@ -1,21 +1,32 @@
 #include "city/SmartHumanoidController.h"
 
+#include "character/AnimationController.h"
 #include "character/HitEntity.h"
 #include "character/PlayerManager.h"
 #include "city/BaseNPC.h"
 #include "city/BaseStatusNPC.h"
+#include "city/DriverStatus.h"
 #include "city/FactionsManager.h"
+#include "city/HumanoidStatusNPC.h"
 #include "city/NPCSensor.h"
+#include "city/RagdollDamageReciever.h"
+#include "city/RagdollStatus.h"
+#include "city/SmartHumanoidWeaponController.h"
 #include "combat/RangedWeapon.h"
 #include "combat/Weapon.h"
-#include "combat/WeaponController.h"
+#include "foundation/GameManager.h"
 #include "foundation/SectorManager.h"
+#include "items/PickUpManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/VehicleStatus.h"
 
 #include <algorithm>
 #include <limits>
@@ -57,27 +68,41 @@ void SmartHumanoidController::Init(BaseNPC* controlledNPC) {
     }
     currentStatus = controlledNPC->StatusNpc ? controlledNPC->StatusNpc.Get()
                                              : controlledNPC->GetComponentInChildren<BaseStatusNPC>();
-    if (BaseStatusNPC* status = currentStatus.Get())
+    if (BaseStatusNPC* status = currentStatus.Get()) {
         status->OnHitEvent.Add(this, &SmartHumanoidController::AggroOnHitEvent);
+        status->DiedEvent.Add(this, &SmartHumanoidController::DropGunOnDeath);
+    }
+    if (SmartHumanoidAnimationController* motor = AnimationController.Get()) motor->Init(controlledNPC);
+    if (SmartHumanoidWeaponController* weapons = WeaponController.Get()) weapons->Init(controlledNPC);
     currentActionState = ActionState::None;
     attackEnemy = moveToDestination = false;
     enemyTarget = nullptr;
     attackDistance = MeleeAttackDistance;
+    // Until a target is seen the NPC faces where it stands, not the world's origin.
+    enemyTargetPosition = controlledNPC->transform().position();
     smoothedSpeed = 0.0f;
     searchingStartTime = -1.0f;
-    if (::WeaponController* weapons = WeaponController.Get())
-        for (const auto& w : weapons->Weapons)
-            if (auto* ranged = dynamic_cast<RangedWeapon*>(w.Get()))
-                RangeAttackDistance = ranged->RangedFireDistanceNPC;
+    smoothAim = false;
+    lastAimTime = 0.0f;
+    currentAttackState = {};
     SwitchOnComfortWeapon(RangeAttackDistance);
     if (sky::Collider* trigger = AutoAimTrigger.Get()) trigger->SetEnabled(true);
     if (sky::NavigationAgent* agent = NavMeshAgent.Get()) agent->SetEnabled(true);
+    if (SmartHumanoidWeaponController* weapons = WeaponController.Get())
+        for (const auto& w : weapons->Weapons)
+            if (auto* ranged = dynamic_cast<RangedWeapon*>(w.Get()))
+                RangeAttackDistance = ranged->RangedFireDistanceNPC;
+    const int big = sky::LayerMask::NameToLayer("BigDynamic"),
+              small = sky::LayerMask::NameToLayer("SmallDynamic");
+    bigDynamicLM = big >= 0 ? 1 << big : 0;
+    smallDynamicLM = small >= 0 ? 1 << small : 0;
 }
 
 void SmartHumanoidController::DeInit() {
     if (BaseStatusNPC* status = currentStatus.Get()) {
         if (changeOnDummy) status->OnHitEvent.Remove(this, &SmartHumanoidController::ResetSearchTimer);
         status->OnHitEvent.Remove(this, &SmartHumanoidController::AggroOnHitEvent);
+        status->DiedEvent.Remove(this, &SmartHumanoidController::DropGunOnDeath);
     }
     changeOnDummy = false;
     backToTargetSearching = 0.0f;
@@ -87,12 +112,14 @@ void SmartHumanoidController::DeInit() {
     targetInSightSensor.clear();
     secondaryTargetInSightSensor.clear();
     currentStatus = nullptr;
-    previousAim = false;
+    previousAim = smoothAim = false;
     stashedMoveVector = Vec3::zero;
     evadeTimer = strafeTimer = 0.0f;
     currentActionState = ActionState::None;
     enemyTarget = nullptr;
     attackEnemy = moveToDestination = false;
+    if (SmartHumanoidAnimationController* motor = AnimationController.Get()) motor->DeInit();
+    if (SmartHumanoidWeaponController* weapons = WeaponController.Get()) weapons->DeInit();
     if (sky::Collider* trigger = AutoAimTrigger.Get()) trigger->SetEnabled(false);
     if (sky::NavigationAgent* agent = NavMeshAgent.Get()) {
         if (agent->isActiveAndEnabled()) agent->ResetPath();
@@ -236,12 +263,19 @@ HitEntity* SmartHumanoidController::FindNearesEnemyTarget(float& sqrRange) {
                           : !(r == Relations::Hostile || (IsFCKingManiac && r != Relations::Friendly)))
                 continue;
             if (!e->isActiveAndEnabled()) {
-                removeEverywhere(e);
                 HitEntity* hero = players ? players->CurrPlayerInstance()
                                                 ? players->CurrPlayerInstance()->GetComponent<HitEntity>()
                                                 : nullptr
                                           : nullptr;
-                if (hero && e == hero) {
+                // Getting into or out of a car the hero is briefly switched off; he stays a target.
+                if (hero && e == hero && players->IsGettingInOrOut()) continue;
+                removeEverywhere(e);
+                const auto* seat = dynamic_cast<const DriverStatus*>(e);
+                const auto* ragdoll = dynamic_cast<const RagdollStatus*>(e);
+                const bool heroForm =
+                    hero && (e == hero || (seat && seat->IsPlayer()) ||
+                             (pass == 0 && ragdoll && ragdoll->MainRootObject() == hero->sceneObject()));
+                if (heroForm) {
                     HitEntity* form = players->PlayerAsTarget();
                     if (form && form != e) {
                         if (pass == 0)
@@ -266,6 +300,10 @@ HitEntity* SmartHumanoidController::FindNearesEnemyTarget(float& sqrRange) {
         }
         if (best) {
             sqrRange = bestRange;
+            // An armoured car shields its driver: the car itself is fought.
+            if (auto* seat = dynamic_cast<DriverStatus*>(best); seat && seat->InArmoredVehicle())
+                if (auto* vehicle = seat->GetComponentInParent<DrivableVehicle>())
+                    if (VehicleStatus* car = vehicle->GetVehicleStatus()) return car;
             return best;
         }
     }
@@ -280,7 +318,7 @@ void SmartHumanoidController::UpdateEnemyState(float sqrRange) {
     // Over empty space the target's own position stands for its ground point.
     enemyTargetPosition = targetAt;
     if (sky::Physics::Raycast(targetAt + Vector3(0, 0.01f, 0), Vec3::down, hit, sky::Physics::kInfinity,
-                              sky::Physics::kDefaultRaycastLayers))
+                              GroundRayLayers()))
         enemyTargetPosition = hit.point;
     const float h2 = Vec3::SqrMagnitude(targetAt - enemyTargetPosition);
     const bool flying = h2 >= FlyingCheckHigh * FlyingCheckHigh;
@@ -364,16 +402,31 @@ bool SmartHumanoidController::TargetInSightLine() const {
     const Vector3 from = status ? status->transform().position() + status->NPCShootVectorOffset()
                                 : transform().position() + kLookUp;
     const Vector3 to = target->transform().position() + target->NPCShootVectorOffset();
+    const SmartHumanoidAnimationController* motor = AnimationController.Get();
+    int mask = motor ? motor->GroundLayerMask : sky::Physics::kDefaultRaycastLayers;
+    // A car (or whoever sits in one) is seen through other cars; a ragdoll through loose small things.
+    if (dynamic_cast<const VehicleStatus*>(target) || dynamic_cast<const DriverStatus*>(target))
+        mask &= ~bigDynamicLM;
+    if (dynamic_cast<const RagdollStatus*>(target) || dynamic_cast<const RagdollDamageReciever*>(target))
+        mask &= ~smallDynamicLM;
     sky::RaycastHit hit;
-    if (!sky::Physics::Linecast(from, to, hit, sky::Physics::kDefaultRaycastLayers)) return true;
+    if (!sky::Physics::Linecast(from, to, hit, mask)) return true;
     // The target's own body or the NPC's own don't block the view.
     const sky::SceneObject* o = hit.collider ? hit.collider->sceneObject() : nullptr;
     return o && (o->transform().IsChildOf(&target->transform()) ||
                  (CurrentControlledNpc && o->transform().IsChildOf(&CurrentControlledNpc->transform())));
 }
 
+int SmartHumanoidController::GroundRayLayers() const {
+    // The ground under a target is found on the layers the hero's own motor treats as solid.
+    const PlayerManager* players = PlayerManager::Find();
+    const ::AnimationController* heroMotor = players ? players->DefaulAnimationController() : nullptr;
+    if (heroMotor && heroMotor->ObstaclesLayerMask != 0) return heroMotor->ObstaclesLayerMask;
+    return sky::Physics::kDefaultRaycastLayers;
+}
+
 bool SmartHumanoidController::ActivateWeapon(int archetype) {
-    ::WeaponController* weapons = WeaponController.Get();
+    SmartHumanoidWeaponController* weapons = WeaponController.Get();
     return weapons && weapons->ActivateWeaponByType(static_cast<WeaponArchetype>(archetype));
 }
 
@@ -393,9 +446,65 @@ void SmartHumanoidController::SwitchOnComfortWeapon(float d) {
 
 void SmartHumanoidController::Update() {
     if (!IsInited() || !CurrentControlledNpc) return;
+    const SmartHumanoidAnimationController* motor = AnimationController.Get();
+    if (motor && motor->CantMove()) return;
     transform().SetLocalPosition(Vec3::zero);
     transform().SetLocalRotation(sky::Quat::Identity());
+    if (SmartHumanoidWeaponController* weapons = WeaponController.Get())
+        currentAttackState = weapons->UpdateAttackState(attackEnemy);
+    else
+        currentAttackState = {};
+    UpdateAttack();
     ProceedMove(sky::Time::deltaTime());
+}
+
+void SmartHumanoidController::UpdateAttack() {
+    const float now = sky::Time::time();
+    AttackState& s = currentAttackState;
+    if (s.Aim) {
+        previousAim = true;
+        smoothAim = false;
+    } else if (previousAim) {
+        previousAim = false;
+        lastAimTime = now;
+        smoothAim = true;
+    }
+    if (smoothAim) {
+        if (now - lastAimTime < AimDelay)
+            s.Aim = true; // the aim pose is held a moment after the shooting stops
+        else
+            smoothAim = false;
+    }
+    if (s.RangedAttackState == RangedAttackState::ShootInFriendly) strafeTimer = StrafeTime;
+    SmartHumanoidWeaponController* weapons = WeaponController.Get();
+    if (!weapons) return;
+    if (!weapons->CheckCurrentWeaponAmmoExist() && weapons->ActivateWeaponByType(WeaponArchetype::Melee)) {
+        previousAim = false;
+        attackDistance = MeleeAttackDistance;
+    }
+    if (s.CanAttack) weapons->Attack(enemyTarget.Get());
+}
+
+void SmartHumanoidController::DropGunOnDeath() {
+    const BaseNPC* npc = CurrentControlledNpc.Get();
+    if (!npc) return;
+    const sky::Transform& t = npc->transform();
+    const Vector3 at = t.position() - t.right();
+    const GameManager* game = GameManager::Instance();
+    const auto* humanoid = dynamic_cast<const HumanoidStatusNPC*>(currentStatus.Get());
+    const bool robot = npc->sceneObject()->CompareTag("Robot") || (humanoid && humanoid->IsTransformer);
+    const auto* gun =
+        WeaponController ? dynamic_cast<const RangedWeapon*>(WeaponController->CurrentWeapon()) : nullptr;
+    // A pick-up that can't be placed costs the drop, not the death.
+    try {
+        if (game && game->IsTransformersGame) {
+            if (robot) PickUpManager::Instance().GenerateEnergyOnPoint(at);
+        } else if (gun) {
+            PickUpManager::Instance().GenerateBulletsOnPoint(at, gun->AmmoType);
+        }
+    } catch (const std::exception& e) {
+        sky::Log::Exception(e.what());
+    }
 }
 
 Vector3 SmartHumanoidController::SmoothedDirection(const Vector3& d) {
@@ -465,5 +574,7 @@ void SmartHumanoidController::ProceedMove(float deltaTime) {
     input.InputMove = Vector3(side, smoothedSpeed, 0.0f);
     input.LookPos = look;
     input.SmoothAimRotation = input.AimTurn = true;
+    input.AttackState = currentAttackState;
+    if (SmartHumanoidAnimationController* motor = AnimationController.Get()) motor->Move(input);
     frontBlocked = rightBlocked = leftBlocked = false;
 }

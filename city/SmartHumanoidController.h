@@ -4,7 +4,9 @@
 // flight by temperament and health, and a search that hands the NPC back to its quiet controller. Each
 // frame the decision becomes a motor input for the locomotion.
 
+#include "character/AttackState.h"
 #include "city/BaseControllerNPC.h"
+#include "city/SmartHumanoidAnimationController.h"
 #include "city/SpecificNPCLinks.h"
 #include "controls/InputFilter.h"
 #include "foundation/SlowUpdateProc.h"
@@ -16,7 +18,7 @@
 
 class BaseStatusNPC;
 class HitEntity;
-class WeaponController;
+class SmartHumanoidWeaponController;
 namespace sky {
 class Collider;
 class NavigationAgent;
@@ -42,13 +44,7 @@ public:
     static constexpr float FlyingCheckHigh = 1.0f;
 
     // What the locomotion reads each frame.
-    struct MotorInput {
-        sky::Vector3 CamMove{0.0f};
-        sky::Vector3 InputMove{0.0f};
-        sky::Vector3 LookPos{0.0f};
-        bool SmoothAimRotation = false;
-        bool AimTurn = false;
-    };
+    using MotorInput = SmartHumanoidAnimationController::Input;
 
     bool DebugLog = false;
     ActionType NPCActionType = ActionType::Neutral;
@@ -61,7 +57,8 @@ public:
     // Attacks every entity that is not Friendly, not only Hostile ones; guards never calm down.
     bool IsFCKingManiac = false;
     bool VehiclesAsTargets = false;
-    sky::Ref<::WeaponController> WeaponController;
+    sky::Ref<SmartHumanoidAnimationController> AnimationController;
+    sky::Ref<SmartHumanoidWeaponController> WeaponController;
     sky::Ref<sky::Collider> AutoAimTrigger;
     sky::Ref<sky::NavigationAgent> NavMeshAgent;
 
@@ -106,6 +103,9 @@ public:
     float RangeToNearestTarget() const { return rangeToNearestTarget; }
     const sky::Vector3& EnemyTargetPosition() const { return enemyTargetPosition; }
     const MotorInput& Input() const { return input; }
+    const AttackState& CurrentAttackState() const { return currentAttackState; }
+    bool SmoothAim() const { return smoothAim; }
+    float StrafeTimer() const { return strafeTimer; }
 
 private:
     bool Accepts(HitEntity* entity) const;
@@ -116,6 +116,9 @@ private:
     void RunAwayFromTarget();
     void SearchForTarget();
     bool TargetInSightLine() const;
+    void UpdateAttack();
+    void DropGunOnDeath();
+    int GroundRayLayers() const;
     bool ActivateWeapon(int archetype);
     void ProceedMove(float deltaTime);
     sky::Vector3 SmoothedDirection(const sky::Vector3& d);
@@ -140,6 +143,10 @@ private:
     sky::Vector3 enemyTargetPosition{0.0f};
     float attackDistance = 3.4f;
     bool previousAim = false;
+    float lastAimTime = 0.0f;
+    bool smoothAim = false;
+    AttackState currentAttackState;
+    int bigDynamicLM = 0, smallDynamicLM = 0;
     sky::Vector3 stashedMoveVector{0.0f};
     float evadeTimer = 0.0f;
     float strafeTimer = 0.0f;

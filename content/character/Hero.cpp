@@ -463,9 +463,10 @@ void BuildHero(SceneObject& o) {
     motor->advancedSettings.GroundLayerMask = ground;
     motor->advancedSettings.groundStickyEffect = 5.0f;
     motor->CharacterModel = model;
-    // What the hero vaults and climbs, and what leaves no room for a bigger body.
-    motor->ObstaclesLayerMask =
-        sky::LayerMask::GetMask("Default", "SimpleStaticObject", "ComplexStaticObject", "BigDynamic");
+    // What the hero vaults and climbs, and what leaves no room for a bigger body; the ground is solid too
+    // (the city's people find the ground under him on these layers).
+    motor->ObstaclesLayerMask = sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject",
+                                                        "ComplexStaticObject", "BigDynamic");
     motor->advancedSettings.climbVelocityLow = 8.0f;
     motor->advancedSettings.climbVelocityMedium = 12.0f;
 

@@ -246,13 +246,20 @@ SceneObject* AddRespawners(SceneObject* city) {
             const std::string id = std::to_string(ix) + "_" + std::to_string(iz);
             AddRespawner(spots, "PickupSpot_" + id, c + Vector3(0, 0.5f, 0), CityTemplates::Pickup,
                          RespawnedObjectType::Pickup);
+            const float corner = (Plan::BlockPitch - Plan::StreetWidth) / 2 - 3.0f;
             if (Vary(ix, iz, 0, 3) == 0) {
-                // A guard on the sidewalk at the block's corner, every few blocks; some stay hostile.
-                const float corner = (Plan::BlockPitch - Plan::StreetWidth) / 2 - 3.0f;
+                // A gang member on the sidewalk at the block's corner, every few blocks, with a pistol, a
+                // rifle or a bat; some stay hostile.
+                const char* gang[3] = {CityTemplates::Guard, CityTemplates::Gang::Rifle,
+                                       CityTemplates::Gang::Bat};
                 ObjectRespawner* guard =
                     AddRespawner(spots, "GuardSpot_" + id, c + Vector3(corner, 0, corner),
-                                 CityTemplates::Guard, RespawnedObjectType::Entity);
+                                 gang[Vary(ix, iz, 5, 3)], RespawnedObjectType::Entity);
                 guard->SpawnGuardNpc = Vary(ix, iz, 1, 2) == 0;
+            } else if (Vary(ix, iz, 6, 4) == 0) {
+                // A police officer on patrol at the opposite corner of some of the other blocks.
+                AddRespawner(spots, "PoliceSpot_" + id, c + Vector3(-corner, 0, -corner),
+                             CityTemplates::Police, RespawnedObjectType::Entity);
             }
             // Two people standing about on the sidewalk of every other block.
             if (Vary(ix, iz, 2, 2) == 0) {

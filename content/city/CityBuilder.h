@@ -40,7 +40,18 @@ struct CityPlan {
 // Template names of what the city's respawners place.
 namespace CityTemplates {
 inline constexpr const char* Pickup = "City.Pickup";
-inline constexpr const char* Guard = "City.Guard";
+inline constexpr const char* Guard = "City.Guard"; // a gang member with a pistol
+namespace Gang {
+inline constexpr const char* Rifle = "City.Gang.Rifle";
+inline constexpr const char* Bat = "City.Gang.Bat";
+} // namespace Gang
+inline constexpr const char* Police = "City.Police";
+// The weapon cases the armed people take into a fight.
+namespace WeaponCase {
+inline constexpr const char* Pistol = "City.WeaponCase.Pistol";
+inline constexpr const char* Rifle = "City.WeaponCase.Rifle";
+inline constexpr const char* Bat = "City.WeaponCase.Bat";
+} // namespace WeaponCase
 namespace Civilian {
 inline constexpr const char* Office = "City.Civilian.Office";
 inline constexpr const char* Tourist = "City.Civilian.Tourist";
@@ -76,6 +87,7 @@ struct CityPerson {
     float sprintTime = 2.0f;     // seconds it sprints in a fight
     bool walksSidewalks = true;  // has the Pedestrian controller
     const char* voice = "Voice"; // stem of its phrase clips
+    const char* weapons = "";    // template of its weapon case; empty for the unarmed
 };
 // Fills a city NPC template: the humanoid body with its model, rig, sensors, voice and ragdoll, and the NPC
 // shell with its quiet, sidewalk and combat controllers.

@@ -10,14 +10,19 @@
 #include "city/ForceGetOutReset.h"
 #include "city/HumanoidNPC.h"
 #include "city/HumanoidStatusNPC.h"
+#include "city/NPCMeleeHitAssistant.h"
 #include "city/NPCSensor.h"
+#include "city/NPCShootingAssistant.h"
 #include "city/PedestrianHumanoidController.h"
+#include "city/SmartHumanoidAnimationController.h"
 #include "city/SmartHumanoidController.h"
+#include "city/SmartHumanoidWeaponController.h"
 #include "city/SpecificNPCLinks.h"
 #include "city/TalkingObject.h"
 #include "content/Content.h"
 #include "content/character/Hero.h"
 #include "content/city/CityBuilder.h"
+#include "content/combat/Weapons.h"
 #include "content/ui/Hud.h"
 #include "items/PickUpKinds.h"
 #include "platform/animation/Animator.h"
@@ -43,34 +48,124 @@ namespace {
 // Root-motion speed of the people's walk clip, metres per second.
 constexpr float WalkSpeed = 1.4f;
 
-// The state machine of a controller: standing, walking on "Walk" (the quiet ones only), and the forced
-// get-out of a driver pulled from his seat on "ForceGet".
-std::shared_ptr<sky::AnimatorController> PeopleController(bool walks) {
-    sky::AnimatorControllerBuilder b(walks ? "PeopleQuiet" : "PeopleCombat");
+// The quiet controllers' state machine: standing, walking on "Walk", and the forced get-out of a driver
+// pulled from his seat on "ForceGet".
+std::shared_ptr<sky::AnimatorController> PeopleController() {
+    sky::AnimatorControllerBuilder b("PeopleQuiet");
     b.Bool("Walk").Bool("ForceGet");
     b.Layer("Base");
     b.State("Idle", sky::AnimationClip::Create("Idle", 2.0f, true));
-    if (walks) {
-        auto walk = sky::AnimationClip::Create("Walk", 1.1f, true);
-        walk->SetRootMotion({0, 0, WalkSpeed});
-        b.State("Walk", walk);
-        b.Transition("Idle", "Walk").If("Walk").Duration(0.15f);
-        b.Transition("Walk", "Idle").IfNot("Walk").Duration(0.15f);
-    }
+    auto walk = sky::AnimationClip::Create("Walk", 1.1f, true);
+    walk->SetRootMotion({0, 0, WalkSpeed});
+    b.State("Walk", walk);
+    b.Transition("Idle", "Walk").If("Walk").Duration(0.15f);
+    b.Transition("Walk", "Idle").IfNot("Walk").Duration(0.15f);
     b.State("ForceGetOut", sky::AnimationClip::Create("ForceGetOut", 1.5f, false)).Script<ForceGetOutReset>();
     b.AnyState("ForceGetOut").If("ForceGet").Duration(0.1f);
     b.Transition("ForceGetOut", "Idle").ExitTime(1.0f).Duration(0.1f);
     return b.Build();
 }
 
+std::shared_ptr<sky::AnimationClip> Moving(const char* name, float length, const Vector3& velocity) {
+    auto clip = sky::AnimationClip::Create(name, length, true);
+    clip->SetRootMotion(velocity);
+    return clip;
+}
+
+// The combat state machine: the legs walk, run and sprint on "Forward", and while aiming ("Strafe") step
+// forward or sideways ("StrafeDir"); the arms shoot, reload and swing on a layer above. Every clip's root
+// motion is what moves the body on the ground.
+std::shared_ptr<sky::AnimatorController> CombatController() {
+    sky::AnimatorControllerBuilder b("PeopleCombat");
+    b.Float("Forward")
+        .Float("Turn")
+        .Bool("OnGround", true)
+        .Bool("Strafe")
+        .Float("StrafeDir")
+        .Bool("IsMoving");
+    b.Bool("DoMelee").Int("Melee", -2).Int("MeleeWeaponType").Bool("DoSmash");
+    b.Int("RangedWeaponType", -1)
+        .Bool("RangedWeaponShoot")
+        .Bool("RangedWeaponRecharge")
+        .Float("ShootSpeed", 1.0f);
+    b.Bool("ForceGet").Trigger("StartInCar").Bool("DeadInCar").Int("VehicleType");
+
+    const auto idle = sky::AnimationClip::Create("Idle", 2.0f, true);
+    const auto aimIdle = sky::AnimationClip::Create("AimIdle", 1.0f, true);
+    b.Layer("Base").IKPass();
+    b.BlendState("Locomotion", "Forward",
+                 {{0.0f, idle},
+                  {0.5f, Moving("Walk", 1.1f, {0, 0, WalkSpeed})},
+                  {1.0f, Moving("Run", 0.7f, {0, 0, 3.5f})},
+                  {2.5f, Moving("Sprint", 0.6f, {0, 0, 6.0f})}})
+        .Default();
+    b.BlendState("AimMove", "Forward", {{0.0f, aimIdle}, {1.0f, Moving("AimRun", 0.7f, {0, 0, 3.0f})}});
+    b.BlendState("AimStrafe", "StrafeDir",
+                 {{-1.0f, Moving("StrafeLeft", 0.8f, {-2.5f, 0, 0})},
+                  {0.0f, aimIdle},
+                  {1.0f, Moving("StrafeRight", 0.8f, {2.5f, 0, 0})}});
+    b.State("Airborne", sky::AnimationClip::Create("Fall", 1.0f, true));
+    b.Transition("Locomotion", "AimMove")
+        .If("Strafe")
+        .Less("StrafeDir", 0.1f)
+        .Greater("StrafeDir", -0.1f)
+        .Duration(0.1f);
+    for (const char* from : {"Locomotion", "AimMove"}) {
+        b.Transition(from, "AimStrafe").If("Strafe").Greater("StrafeDir", 0.1f).Duration(0.1f);
+        b.Transition(from, "AimStrafe").If("Strafe").Less("StrafeDir", -0.1f).Duration(0.1f);
+    }
+    b.Transition("AimStrafe", "AimMove")
+        .If("Strafe")
+        .Less("StrafeDir", 0.1f)
+        .Greater("StrafeDir", -0.1f)
+        .Duration(0.1f);
+    for (const char* from : {"AimMove", "AimStrafe"})
+        b.Transition(from, "Locomotion").IfNot("Strafe").Duration(0.15f);
+    for (const char* from : {"Locomotion", "AimMove", "AimStrafe"})
+        b.Transition(from, "Airborne").IfNot("OnGround").Duration(0.1f);
+    b.Transition("Airborne", "Locomotion").If("OnGround").Duration(0.1f);
+    b.State("ForceGetOut", sky::AnimationClip::Create("ForceGetOut", 1.5f, false)).Script<ForceGetOutReset>();
+    b.AnyState("ForceGetOut").If("ForceGet").Duration(0.1f);
+    b.Transition("ForceGetOut", "Locomotion").ExitTime(1.0f).Duration(0.1f);
+    b.State("GetOutOfCar", sky::AnimationClip::Create("GetOutOfCar", 1.2f, false));
+    b.AnyState("GetOutOfCar").If("StartInCar").IfNot("ForceGet").Duration(0.1f);
+    b.Transition("GetOutOfCar", "Locomotion").ExitTime(1.0f).Duration(0.1f);
+
+    b.Layer("Arms");
+    b.State("Empty").Default();
+    b.State("Shoot", sky::AnimationClip::Create("Shoot", 1.0f, true))
+        .SpeedParameter("ShootSpeed")
+        .Script<NPCShootingAssistant>();
+    b.State("Reload", sky::AnimationClip::Create("Reload", 1.0f, true));
+    b.State("MeleeHit", sky::AnimationClip::Create("MeleeSwing", 0.6f, false)).Script<NPCMeleeHitAssistant>();
+    b.Transition("Empty", "Shoot").If("RangedWeaponShoot").Duration(0.05f);
+    b.Transition("Shoot", "Empty").IfNot("Strafe").Duration(0.1f);
+    for (const char* from : {"Empty", "Shoot"})
+        b.Transition(from, "Reload").If("RangedWeaponRecharge").Duration(0.1f);
+    b.Transition("Reload", "Empty").IfNot("RangedWeaponRecharge").Duration(0.1f);
+    b.Transition("Empty", "MeleeHit").If("DoMelee").Greater("Melee", -0.5f).Duration(0.05f);
+    b.Transition("MeleeHit", "Empty").ExitTime(1.0f).Duration(0.05f);
+    return b.Build();
+}
+
 const std::shared_ptr<sky::AnimatorController>& QuietStates() {
-    static const auto states = PeopleController(true);
+    static const auto states = PeopleController();
     return states;
 }
 
 const std::shared_ptr<sky::AnimatorController>& CombatStates() {
-    static const auto states = PeopleController(false);
+    static const auto states = CombatController();
     return states;
+}
+
+// A weapon case: the weapons ride in the right hand; the left hand's placeholder waits for two-handed ones.
+void BuildWeaponCase(SceneObject& o, std::initializer_list<const char*> weapons) {
+    auto* weaponCase = o.AddComponent<WeaponForSmartHumanoidNPC>();
+    SceneObject* right = SceneObject::Create("RightHandWeaponPlaceholder", &o);
+    weaponCase->RightHandWeaponPlaceholder = right;
+    weaponCase->LeftHandWeaponPlaceholder = SceneObject::Create("LeftHandWeaponPlaceholder", &o);
+    for (const char* weapon : weapons)
+        sky::Instantiate(weapon, Vector3(0.0f), sky::Quat::Identity(), right)->SetName(weapon);
 }
 
 // The state machine a controller brings, on a switched-off animator of its own.
@@ -164,6 +259,7 @@ void BuildCityNpc(SceneObject& o, const CityPerson& person) {
     links->ModelColliders = {capsule, headBox};
     links->SmartActionType = static_cast<ActionType>(person.temperament);
     links->SmartSprintTime = person.sprintTime;
+    links->UsingWeapons = person.weapons;
 
     auto* talking = o.AddComponent<TalkingObject>();
     talking->Phrases = Phrases(person.voice, person.faction != Faction::Civilian);
@@ -201,10 +297,33 @@ CONTENT_REGISTER {
     for (const char* civilian : CityTemplates::Civilian::All)
         sky::Engine::RegisterTemplate(civilian,
                                       [civilian](SceneObject& o) { BuildCityNpc(o, Person(civilian)); });
-    sky::Engine::RegisterTemplate(CityTemplates::Guard, [](SceneObject& o) {
-        BuildCityNpc(o, CityPerson{Faction::Gang, 1.05f, 150.0f, 2, 2.0f, false, "Guard"});
-        AddWorldStatBar(&o, o.GetComponent<HumanoidStatusNPC>(), 2.3f);
+    // The armed people: gang members with a pistol, a rifle or a bat, and police officers.
+    const struct {
+        const char* name;
+        CityPerson person;
+    } armed[] = {
+        {CityTemplates::Guard,
+         {Faction::Gang, 1.05f, 150.0f, 2, 2.0f, false, "Guard", CityTemplates::WeaponCase::Pistol}},
+        {CityTemplates::Gang::Rifle,
+         {Faction::Gang, 1.0f, 150.0f, 2, 2.0f, false, "Guard", CityTemplates::WeaponCase::Rifle}},
+        {CityTemplates::Gang::Bat,
+         {Faction::Gang, 1.1f, 170.0f, 2, 3.0f, false, "Guard", CityTemplates::WeaponCase::Bat}},
+        {CityTemplates::Police,
+         {Faction::Police, 1.0f, 150.0f, 1, 2.0f, false, "Police", CityTemplates::WeaponCase::Pistol}},
+    };
+    for (const auto& a : armed)
+        sky::Engine::RegisterTemplate(a.name, [person = a.person](SceneObject& o) {
+            BuildCityNpc(o, person);
+            AddWorldStatBar(&o, o.GetComponent<HumanoidStatusNPC>(), 2.3f);
+        });
+    sky::Engine::RegisterTemplate(CityTemplates::WeaponCase::Pistol, [](SceneObject& o) {
+        BuildWeaponCase(o, {WeaponTemplates::NpcPistol, WeaponTemplates::NpcFists});
     });
+    sky::Engine::RegisterTemplate(CityTemplates::WeaponCase::Rifle, [](SceneObject& o) {
+        BuildWeaponCase(o, {WeaponTemplates::NpcRifle, WeaponTemplates::NpcFists});
+    });
+    sky::Engine::RegisterTemplate(CityTemplates::WeaponCase::Bat,
+                                  [](SceneObject& o) { BuildWeaponCase(o, {WeaponTemplates::NpcBat}); });
 
     sky::Engine::RegisterTemplate(CityTemplates::SimpleController,
                                   BuildQuietController<SimpleHumanoidController>);
@@ -213,6 +332,18 @@ CONTENT_REGISTER {
     sky::Engine::RegisterTemplate(CityTemplates::SmartController, [](SceneObject& o) {
         auto* smart = o.AddComponent<SmartHumanoidController>();
         BringStates(*smart, CombatStates());
+        auto* motor = o.AddComponent<SmartHumanoidAnimationController>();
+        motor->GroundLayerMask = sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject",
+                                                         "ComplexStaticObject", "BigDynamic", "SmallDynamic");
+        motor->LookAtWeights = {1.0f, 0.2f, 1.0f, 0.0f, 0.5f};
+        smart->AnimationController = motor;
+        SceneObject* hands = SceneObject::Create("Weapons", &o);
+        auto* weapons = hands->AddComponent<SmartHumanoidWeaponController>();
+        auto* audio = hands->AddComponent<sky::AudioSource>();
+        audio->playOnAwake = false;
+        audio->spatialBlend = 1.0f;
+        weapons->WeaponAudio = audio;
+        smart->WeaponController = weapons;
         // The agent only plans and steers: the NPC's own body does the walking.
         smart->NavMeshAgent = AddSteeringAgent(o);
         // What comes within 15 m is seen; three boxes tell which ways are blocked.

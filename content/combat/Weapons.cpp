@@ -104,7 +104,7 @@ MeleeDamageTrigger* PunchVolume(const char* name, SceneObject& fists, const Vect
     return o->AddComponent<MeleeDamageTrigger>();
 }
 
-void BuildFists(SceneObject& o) {
+MeleeWeapon* Fists(SceneObject& o) {
     // The fists ride in the right hand at the end of the outstretched arm; both punches land in front of
     // the chest, a little to either side.
     constexpr float punchLength = 0.6f;
@@ -123,15 +123,19 @@ void BuildFists(SceneObject& o) {
     w->AttackDistance = 1.0f;
     w->MeleeType = MeleeWeaponType::Hand;
     w->image = "Weapon_Fists";
+    return w;
+}
+
+void BuildFists(SceneObject& o) {
+    Fists(o);
     AddWeaponCombos(o);
 }
 
-void BuildGlock(SceneObject& o) {
+RangedWeapon* Glock(SceneObject& o) {
     auto* w = Gun<RangedWeapon>(o, "Glock", 0.2f);
     w->Type = WeaponTypes::Pistol;
     w->AmmoType = AmmoTypes::mm9;
     w->WeaponNameInList = WeaponNameList::Glock;
-    AddWeaponCombos(o);
     w->RangedWeaponType = RangedWeaponType::Pistol;
     w->AttackDistance = 80.0f;
     w->Damage = 20.0f;
@@ -142,9 +146,15 @@ void BuildGlock(SceneObject& o) {
     w->FireKickPower = 1.5f;
     w->ShootAlarmRange = 15.0f;
     w->AimOffset = {0.0f, 0.02f};
+    return w;
 }
 
-void BuildAk74(SceneObject& o) {
+void BuildGlock(SceneObject& o) {
+    Glock(o);
+    AddWeaponCombos(o);
+}
+
+RangedWeapon* Ak74(SceneObject& o) {
     auto* w = Gun<RangedWeapon>(o, "Ak74", 0.7f);
     w->Type = WeaponTypes::Rifle;
     w->AmmoType = AmmoTypes::mm762;
@@ -160,6 +170,58 @@ void BuildAk74(SceneObject& o) {
     w->ShootAlarmRange = 25.0f;
     w->AimOffset = {0.02f, 0.03f};
     Grip(o, 0.35f);
+    return w;
+}
+
+void BuildAk74(SceneObject& o) {
+    Ak74(o);
+}
+
+// ---------------------------------------------------------------- the armed people's weapons
+
+// The city's armed people carry the hero's models with slower hands, weaker rounds and a reserve of their
+// own; the range is how far off they open fire.
+void BuildNpcPistol(SceneObject& o) {
+    RangedWeapon* w = Glock(o);
+    w->Damage = 6.0f;
+    w->AttackDelay = 0.6f;
+    w->ScatterAngle = 3.0f;
+    w->RangedFireDistanceNPC = 20.0f;
+    w->AmmoOutOfCartridgeCount = 34;
+}
+
+void BuildNpcRifle(SceneObject& o) {
+    RangedWeapon* w = Ak74(o);
+    w->Damage = 5.0f;
+    w->AttackDelay = 0.25f;
+    w->ScatterAngle = 4.0f;
+    w->RangedFireDistanceNPC = 25.0f;
+    w->AmmoOutOfCartridgeCount = 60;
+}
+
+void BuildNpcFists(SceneObject& o) {
+    Fists(o)->Damage = 5.0f;
+}
+
+void BuildNpcBat(SceneObject& o) {
+    // Two swings of both arms; the bat's head sweeps in front of the chest.
+    constexpr float swingLength = 0.8f;
+    MeleeDamageTrigger* low = PunchVolume("SwingLow", o, {-0.58f, -0.3f, 0.7f});
+    MeleeDamageTrigger* high = PunchVolume("SwingHigh", o, {-0.58f, 0.1f, 0.7f});
+    Child("Model", o, Vector3(0.0f));
+    auto* w = o.AddComponent<MeleeWeapon>();
+    w->MeleeAnimations = {{MeleeAttackState::DoubleArmHit1, low, swingLength},
+                          {MeleeAttackState::DoubleArmHit2, high, swingLength}};
+    w->Name = "Bat";
+    w->Archetype = WeaponArchetype::Melee;
+    w->Type = WeaponTypes::Melee;
+    w->WeaponDamageType = DamageType::MeleeHit;
+    w->Damage = 12.0f;
+    w->AttackDelay = swingLength;
+    w->AttackDistance = 1.5f;
+    w->MeleeType = MeleeWeaponType::DoubleHand;
+    w->SoundAttack = sky::AudioClip::Create("BatSwing", 0.4f);
+    w->SoundHit = sky::AudioClip::Create("BatHit", 0.3f);
 }
 
 void BuildShotgun(SceneObject& o) {
@@ -453,6 +515,10 @@ CONTENT_REGISTER {
     sky::Engine::RegisterTemplate(WeaponTemplates::RocketSmoke, BuildRocketSmoke);
     sky::Engine::RegisterTemplate(WeaponTemplates::BulletTrace, BuildBulletTrace);
     sky::Engine::RegisterTemplate(WeaponTemplates::LaserBeam, BuildLaserBeam);
+    sky::Engine::RegisterTemplate(WeaponTemplates::NpcPistol, BuildNpcPistol);
+    sky::Engine::RegisterTemplate(WeaponTemplates::NpcRifle, BuildNpcRifle);
+    sky::Engine::RegisterTemplate(WeaponTemplates::NpcFists, BuildNpcFists);
+    sky::Engine::RegisterTemplate(WeaponTemplates::NpcBat, BuildNpcBat);
 }
 
 } // namespace content

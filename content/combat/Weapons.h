@@ -22,6 +22,11 @@ inline constexpr const char* Rocket = "Rocket";
 inline constexpr const char* RocketSmoke = "RocketSmoke";
 inline constexpr const char* BulletTrace = "BulletTrace";
 inline constexpr const char* LaserBeam = "LaserBeam";
+// What the city's armed people carry.
+inline constexpr const char* NpcPistol = "Npc.Pistol";
+inline constexpr const char* NpcRifle = "Npc.Rifle";
+inline constexpr const char* NpcFists = "Npc.Fists";
+inline constexpr const char* NpcBat = "Npc.Bat";
 } // namespace WeaponTemplates
 
 // The hero's weapon slots, in the order of the hero's weapon set.
