@@ -312,7 +312,7 @@ SceneObject* BuildCity(SceneObject* root) {
     AddParkedVehicles(root);
     AddParkedMechs(root);
     AddGarage(root);
-    AddTraffic(root);
+    AddTrafficLights(root, *AddTraffic(root));
 
     // The stash starts after the build, so the list is complete by then.
     auto* stash = SceneObject::Create("StashManager", root)->AddComponent<StashManager>();

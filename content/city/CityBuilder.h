@@ -60,6 +60,9 @@ inline constexpr const char* Elder = "City.Civilian.Elder";
 inline constexpr const char* All[4] = {Office, Tourist, Jogger, Elder};
 } // namespace Civilian
 inline constexpr const char* Driver = "City.Driver";
+inline constexpr const char* DriverModel = "City.DriverModel"; // the seated driver seen through the windows
+inline constexpr const char* DriverSeat = "City.DriverSeat";   // his hit box
+inline constexpr const char* TrafficDriver = "City.TrafficDriver";
 inline constexpr const char* SimpleController = "City.SimpleController";
 inline constexpr const char* PedestrianController = "City.PedestrianController";
 inline constexpr const char* SmartController = "City.SmartController";
@@ -109,6 +112,9 @@ std::shared_ptr<const RoadMap> CityRoadMap(bool pedestrian);
 // The city's traffic manager under `city`: the two maps, the lane settings, the pedestrian weight markers
 // and the traffic cars' drivers.
 TrafficManager* AddTraffic(sky::SceneObject* city);
+// A pair of traffic lights at every crossroad of `traffic`'s road map (one for each street, out of step),
+// with the lamps and the red blockers across the lanes that come in; under "TrafficLights" in `city`.
+sky::SceneObject* AddTrafficLights(sky::SceneObject* city, const TrafficManager& traffic);
 
 // The pick-up manager with the drop templates of the city's people and the pick-up sounds.
 PickUpManager* AddPickUpManager(sky::SceneObject* parent);
