@@ -310,9 +310,9 @@ void AddParkedMechs(SceneObject* city) {
         Vector3 at;
         const char* mech;
     };
-    // In the courtyards of the two blocks north of the first crossing.
+    // In the courtyards of two blocks beside the first crossing, clear of the garage and the metro.
     for (const Spot& spot : {Spot{"ParkedMech_Bigfoot", {50.0f, 0.0f, 50.0f}, M::Bigfoot},
-                             Spot{"ParkedMech_Spider", {-50.0f, 0.0f, 50.0f}, M::Spider}}) {
+                             Spot{"ParkedMech_Spider", {-50.0f, 0.0f, -50.0f}, M::Spider}}) {
         SceneObject* o = SceneObject::Create(spot.name, parked);
         o->SetActive(false); // the stash switches it on with its sector
         o->transform().SetPosition(spot.at);

@@ -21,7 +21,8 @@ inline constexpr const char* Missile = "Weapon.Mech.Missile";
 inline constexpr const char* Wreck = "Vehicle.Mech.Wreck";
 } // namespace MechTemplates
 
-// A walker and a spider parked in the first blocks (switched on with their sectors).
+// A walker and a spider parked in two courtyards beside the first crossing (switched on with their
+// sectors).
 void AddParkedMechs(sky::SceneObject* city);
 
 } // namespace content
