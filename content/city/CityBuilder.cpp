@@ -351,6 +351,7 @@ SceneObject* BuildCity(SceneObject* root) {
     AddParkedVehicles(root);
     AddParkedMechs(root);
     AddGarage(root);
+    AddHelipad(root);
     AddTrafficLights(root, *AddTraffic(root));
 
     // The stash starts after the build, so the list is complete by then.

@@ -459,6 +459,10 @@ void BuildCarController(SceneObject& o) {
 
 } // namespace
 
+SceneObject* AddSeatSkeleton(SceneObject* model) {
+    return SeatSkeleton(model);
+}
+
 CONTENT_REGISTER {
     for (const CarModel* m : kCarModels) {
         sky::Engine::RegisterTemplate(m->body, [m](SceneObject& o) { BuildCar(o, *m); });
