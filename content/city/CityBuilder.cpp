@@ -3,6 +3,7 @@
 #include "city/BaseNPC.h"
 #include "city/TrafficManager.h"
 #include "content/Content.h"
+#include "content/vehicles/Tank.h"
 #include "content/vehicles/Vehicles.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
@@ -310,6 +311,7 @@ SceneObject* BuildCity(SceneObject* root) {
         ->m_PdoConfigs.push_back(std::make_shared<PdoConfiguration>());
     AddParkedVehicles(root);
     AddGarage(root);
+    AddTankSpot(root);
     AddTraffic(root);
 
     // The stash starts after the build, so the list is complete by then.
