@@ -147,6 +147,9 @@ void TankController::EnableEngine() {
 
 void TankController::DisableEngine() {
     VehicleController::DisableEngine();
+    // The steps stop with the engine, so nothing else would take the last drive off the tracks.
+    for (const auto& wheel : allWheelColliders)
+        if (wheel) wheel->motorTorque = 0.0f;
     ReturnEffects();
     StopEngineLoop();
 }
@@ -203,7 +206,8 @@ void TankController::TakeEffects() {
 void TankController::ReturnEffects() {
     GiveBack(initedNormalExhaustGas);
     GiveBack(initedHeavyExhaustGas);
-    for (auto& dust : wheelParticles) GiveBack(dust);
+    for (auto& dust : wheelParticles)
+        GiveBack(dust);
     wheelParticles.clear();
 }
 
@@ -219,10 +223,12 @@ float TankController::SideTorque(float c, bool grounded, float wheelRpm) const {
 
 float TankController::WheelBrake(float throttle, float steer, float firstWheelRpm) const {
     if (throttle != 0.0f)
-        return throttle < -kInputDeadZone && firstWheelRpm > MinSpeedToHardBrake ? BrakeTorque * std::abs(throttle)
-                                                                                : 0.0f;
-    return speed < SmoothBrakeSpeed && std::abs(steer) < kInputDeadZone ? BrakeTorque / SmoothBrakeTorqueReducer
-                                                                         : 0.0f;
+        return throttle < -kInputDeadZone && firstWheelRpm > MinSpeedToHardBrake
+                   ? BrakeTorque * std::abs(throttle)
+                   : 0.0f;
+    return speed < SmoothBrakeSpeed && std::abs(steer) < kInputDeadZone
+               ? BrakeTorque / SmoothBrakeTorqueReducer
+               : 0.0f;
 }
 
 void TankController::FixedUpdate() {
@@ -239,12 +245,13 @@ void TankController::FixedUpdate() {
 
 void TankController::Gears() {
     auto turn = [](const std::vector<sky::Ref<sky::SceneObject>>& gears,
-                   const std::vector<sky::Ref<sky::WheelCollider>>& colliders, const std::vector<float>& rotation) {
+                   const std::vector<sky::Ref<sky::WheelCollider>>& colliders,
+                   const std::vector<float>& rotation) {
         const float spin = Middle(rotation);
         for (size_t i = 0; i < gears.size() && i < colliders.size(); ++i)
             if (gears[i] && colliders[i])
                 gears[i]->transform().SetRotation(colliders[i]->transform().rotation() *
-                                      sky::Quat::Euler(spin, colliders[i]->steerAngle, 0.0f));
+                                                  sky::Quat::Euler(spin, colliders[i]->steerAngle, 0.0f));
     };
     turn(UselessGearTransformsLeft, WheelCollidersLeft, rotationValueLeft);
     turn(UselessGearTransformsRight, WheelCollidersRight, rotationValueRight);
@@ -254,8 +261,7 @@ void TankController::Engine() {
     const bool overTop = speed > MaxSpeed;
     auto drive = [&](const std::vector<sky::Ref<sky::WheelCollider>>& wheels, float c) {
         for (const auto& wheel : wheels)
-            if (wheel)
-                wheel->motorTorque = overTop ? 0.0f : SideTorque(c, wheel->isGrounded(), wheel->rpm());
+            if (wheel) wheel->motorTorque = overTop ? 0.0f : SideTorque(c, wheel->isGrounded(), wheel->rpm());
     };
     drive(WheelCollidersLeft, 1.0f);
     drive(WheelCollidersRight, -1.0f);
@@ -298,13 +304,13 @@ void TankController::EngineSound(float dt) {
     sky::AudioSource* engine = EngineRunningAudioSource.Get();
     if (!engine) return;
     const float f = std::clamp(kSoundGlideRate * dt, 0.0f, 1.0f);
-    const float load = std::clamp(std::clamp(motorInput, 0.0f, 1.0f) + std::min(std::abs(steerInput), 0.5f), 0.35f,
-                                  0.85f);
+    const float load =
+        std::clamp(std::clamp(motorInput, 0.0f, 1.0f) + std::min(std::abs(steerInput), 0.5f), 0.35f, 0.85f);
     const float p = (engineRPM - MinEngineRPM / 1.5f) / (MinEngineRPM + MaxEngineRPM) + load;
     const float pitch = 0.4f + 0.6f * std::clamp(p, 0.0f, 1.0f);
-    const float volume = currentVolume * std::clamp(std::min(std::abs(motorInput), 1.0f) +
-                                                        std::min(std::abs(steerInput), 1.0f),
-                                                    0.35f, 0.85f);
+    const float volume =
+        currentVolume *
+        std::clamp(std::min(std::abs(motorInput), 1.0f) + std::min(std::abs(steerInput), 1.0f), 0.35f, 0.85f);
     engine->pitch = sky::Mathf::Lerp(engine->pitch, pitch, f);
     engine->volume = sky::Mathf::Lerp(engine->volume, volume, f);
 }
@@ -325,13 +331,14 @@ void TankController::Update() {
     PlaceSide(WheelCollidersRight, WheelTransformsRight, TrackBoneTransformsRight, rotationValueRight, dt);
     PlaceSide(WheelCollidersLeft, WheelTransformLeft, TrackBoneTransformsLeft, rotationValueLeft, dt);
     ScrollTrack(TrackObjectLeft.Get(), Middle(rotationValueLeft) / OffsetReducer * TrackScrollSpeedMultipler);
-    ScrollTrack(TrackObjectRight.Get(), Middle(rotationValueRight) / OffsetReducer * TrackScrollSpeedMultipler);
+    ScrollTrack(TrackObjectRight.Get(),
+                Middle(rotationValueRight) / OffsetReducer * TrackScrollSpeedMultipler);
 }
 
 void TankController::PlaceSide(const std::vector<sky::Ref<sky::WheelCollider>>& colliders,
                                const std::vector<sky::Ref<sky::SceneObject>>& visible,
-                               const std::vector<sky::Ref<sky::SceneObject>>& bones, std::vector<float>& rotation,
-                               float dt) {
+                               const std::vector<sky::Ref<sky::SceneObject>>& bones,
+                               std::vector<float>& rotation, float dt) {
     const sky::RigidBody* rb = MainRigidbody.Get();
     const float scale = rb ? rb->transform().lossyScale().y : 1.0f;
     const float spin = Middle(rotation);
@@ -355,7 +362,8 @@ void TankController::PlaceSide(const std::vector<sky::Ref<sky::WheelCollider>>& 
         } else {
             shown->SetPosition(centre - up * wheel->suspensionDistance * scale);
             if (bone)
-                bone->SetPosition(centre - up * (wheel->suspensionDistance + wheel->radius() - TrackOffset) * scale);
+                bone->SetPosition(centre -
+                                  up * (wheel->suspensionDistance + wheel->radius() - TrackOffset) * scale);
         }
         shown->SetRotation(t.rotation() * sky::Quat::Euler(spin, 0.0f, 0.0f));
         if (i < rotation.size()) rotation[i] += wheel->rpm() * RpmMultipler * dt;

@@ -105,7 +105,8 @@ protected:
     void Gears();
     void PlaceSide(const std::vector<sky::Ref<sky::WheelCollider>>& colliders,
                    const std::vector<sky::Ref<sky::SceneObject>>& visible,
-                   const std::vector<sky::Ref<sky::SceneObject>>& bones, std::vector<float>& rotation, float dt);
+                   const std::vector<sky::Ref<sky::SceneObject>>& bones, std::vector<float>& rotation,
+                   float dt);
     void TakeEffects();
     void ReturnEffects();
     void StartEngineLoop();

@@ -86,13 +86,15 @@ void TankTurret::MoveBarrel(const sky::Vector3& target, float dt) {
         const float distance = sky::Vec3::Magnitude(local);
         const float a = distance > kShortVector ? local.x / distance : 0.0f;
         if (sky::RigidBody* rb = rigidBody.Get())
-            rb->AddRelativeTorque({0.0f, a * static_cast<float>(RotationTorque), 0.0f}, sky::ForceMode::Force);
+            rb->AddRelativeTorque({0.0f, a * static_cast<float>(RotationTorque), 0.0f},
+                                  sky::ForceMode::Force);
     }
     sky::SceneObject* gun = MainGun.Get();
     if (!gun) return;
     const sky::Vector3 toTarget = target - gun->transform().position();
     if (sky::Vec3::Magnitude(toTarget) > kShortVector)
-        gun->transform().SetRotation(sky::Quat::Slerp(gun->transform().rotation(), sky::Quat::LookRotation(toTarget),
+        gun->transform().SetRotation(sky::Quat::Slerp(gun->transform().rotation(),
+                                                      sky::Quat::LookRotation(toTarget),
                                                       dt * static_cast<float>(MainGunSlerpSpeed)));
     ClampElevation();
 }
@@ -116,10 +118,12 @@ void TankTurret::Recoil(Weapon* weapon) {
     if (!cannon) return;
     const sky::Transform& at = cannon->transform();
     if (cannon->SoundAttack)
-        SoundManager::PlaySoundAtPosition(cannon->SoundAttack, at.position(), SoundManager::SoundType::GameSound);
+        SoundManager::PlaySoundAtPosition(cannon->SoundAttack, at.position(),
+                                          SoundManager::SoundType::GameSound);
     if (WeaponManager* effects = WeaponManager::Instance()) effects->StartShootSFX(at, cannon->ShotSfx);
     if (sky::RigidBody* rb = rigidBody.Get())
-        rb->AddForce(-rb->transform().forward() * static_cast<float>(FirekickForce), sky::ForceMode::VelocityChange);
+        rb->AddForce(-rb->transform().forward() * static_cast<float>(FirekickForce),
+                     sky::ForceMode::VelocityChange);
     cannon->RechargeCall();
 }
 
@@ -152,7 +156,8 @@ void TankGunController::FixedUpdate() {
     RangeWeaponProjectile* cannon = tankWeapon.Get();
     TargetManager* aiming = TargetManager::Instance();
     if (!cannon || !aiming || !HullEngineRuns()) return;
-    const CastResult& cast = aiming->ShootFromCamera(cannon->WeaponOwner(), cannon->GetScatterVector(), cannon);
+    const CastResult& cast =
+        aiming->ShootFromCamera(cannon->WeaponOwner(), cannon->GetScatterVector(), cannon);
     MoveBarrel(cast.HitPosition, sky::Time::fixedDeltaTime());
 }
 
@@ -167,7 +172,8 @@ void TankGunController::Update() {
             shootIndicator = nullptr; // a scene without the tank panel shows no reload
         }
     }
-    if (sky::Image* indicator = shootIndicator.Get()) indicator->SetFillAmount(1.0f - cannon->GetRechargeStatus());
+    if (sky::Image* indicator = shootIndicator.Get())
+        indicator->SetFillAmount(1.0f - cannon->GetRechargeStatus());
     if (Controls::GetButton(ShootStateName)) FireAlongBarrel();
 }
 
@@ -205,7 +211,8 @@ void AutoPilotGunController::FixedUpdate() {
     if (!hero || hero->CurrentRagdoll()) return;
     const sky::RigidBody* target = nullptr;
     if (interactions->inVehicle)
-        if (DrivableVehicle* vehicle = interactions->LastDrivableVehicle.Get()) target = vehicle->MainRigidbody();
+        if (DrivableVehicle* vehicle = interactions->LastDrivableVehicle.Get())
+            target = vehicle->MainRigidbody();
     if (!target) target = hero->GetComponent<sky::RigidBody>();
     if (!target) return;
 
@@ -216,7 +223,8 @@ void AutoPilotGunController::FixedUpdate() {
     const sky::Vector3 toTarget = aim - cannon->transform().position();
     if (sky::Vec3::SqrMagnitude(toTarget) >= FireDistance * FireDistance) return;
     const sky::Vector3 forward = transform().forward();
-    const bool angleKnown = sky::Vec3::Magnitude(toTarget) > kShortVector && sky::Vec3::Magnitude(forward) > kShortVector;
+    const bool angleKnown =
+        sky::Vec3::Magnitude(toTarget) > kShortVector && sky::Vec3::Magnitude(forward) > kShortVector;
     if (angleKnown && !(sky::Vec3::Angle(toTarget, forward) < FireAngle)) return;
     FireAlongBarrel();
 }

@@ -127,7 +127,8 @@ void BuildTank(SceneObject& o, bool ai) {
     auto* wheels = SceneObject::Create("Wheels", &o);
     auto* model = SceneObject::Create("Model", &o);
     Mesh(Child("Hull", model, {0.0f, kHullFloor, 0.0f}));
-    for (float x : {-kWheelX, kWheelX}) BuildSide(wheels, model, *tank, x);
+    for (float x : {-kWheelX, kWheelX})
+        BuildSide(wheels, model, *tank, x);
     wheels->SetActive(false);
     auto* substrate = SceneObject::Create("Substrate", &o);
     substrate->SetLayer(Layer("BigDynamic"));
@@ -171,10 +172,11 @@ void BuildTank(SceneObject& o, bool ai) {
     tank->VehiclePoints.CenterOfMass = Child("CenterOfMass", &o, {0.0f, 0.6f, 0.0f});
     tank->VehiclePoints.DriverPosition = Child("DriverPosition", &o, {0.0f, 1.2f, 1.0f});
     tank->VehiclePoints.TrafficDriverPosition = Child("TrafficDriverPosition", &o, {0.0f, 1.2f, 1.0f});
-    tank->VehiclePoints.EnterFromPositions = {
-        Child("DoorRight", &o, {side, 0.0f, 0.0f}), Child("DoorLeft", &o, {-side, 0.0f, 0.0f}),
-        Child("DriverThrownOut", &o, {-side - 0.8f, 0.0f, 0.5f}), Child("Hijack", &o, {-side + 0.3f, 0.0f, 0.0f}),
-        Child("DriverDeadOut", &o, {-side - 0.2f, 0.0f, 0.0f})};
+    tank->VehiclePoints.EnterFromPositions = {Child("DoorRight", &o, {side, 0.0f, 0.0f}),
+                                              Child("DoorLeft", &o, {-side, 0.0f, 0.0f}),
+                                              Child("DriverThrownOut", &o, {-side - 0.8f, 0.0f, 0.5f}),
+                                              Child("Hijack", &o, {-side + 0.3f, 0.0f, 0.0f}),
+                                              Child("DriverDeadOut", &o, {-side - 0.2f, 0.0f, 0.0f})};
     tank->VehiclePoints.JumpOutPosition = Child("JumpOut", &o, {-side - 0.2f, 0.3f, 0.0f});
     tank->ExitLeftMinDistance = side + 0.2f;
     tank->ExitRightMinDistance = side + 0.2f;
