@@ -9,9 +9,7 @@ void ShootinIKHandler::Start() {
     if (!animationController) animationController = GetComponent<AnimationController>();
 }
 
-void ShootinIKHandler::OnIKPass(sky::Animator& animator, int) {
-    const AnimationController* motor = animationController.Get();
-    if (!DoIKAnimation || !motor || !motor->IsAming()) return;
+void LeftHandGrip::PullLeftHand(sky::Animator& animator) const {
     if (const sky::SceneObject* target = leftIKHandTarget.Get()) {
         animator.SetIKPositionWeight(sky::IKGoal::LeftHand, ikWeightHand);
         animator.SetIKPosition(sky::IKGoal::LeftHand, target->transform().position());
@@ -21,6 +19,12 @@ void ShootinIKHandler::OnIKPass(sky::Animator& animator, int) {
         animator.SetIKHintPositionWeight(sky::IKHint::LeftElbow, ikWeightElbow);
         animator.SetIKHintPosition(sky::IKHint::LeftElbow, hint->transform().position());
     }
+}
+
+void ShootinIKHandler::OnIKPass(sky::Animator& animator, int) {
+    const AnimationController* motor = animationController.Get();
+    if (!DoIKAnimation || !motor || !motor->IsAming()) return;
+    PullLeftHand(animator);
 }
 
 void IKPointOnGun::OnEnable() {

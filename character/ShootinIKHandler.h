@@ -8,14 +8,23 @@
 
 class AnimationController;
 
-class ShootinIKHandler : public sky::Component, public sky::IKReceiver {
-public:
+// A body's left hand held on a gun's grip: the hand's target and the elbow's hint the grip moves, and how
+// strongly the inverse-kinematics pass pulls toward them.
+struct LeftHandGrip {
     sky::Ref<sky::Animator> anim;
     float ikWeightHand = 1.0f;
     float ikWeightElbow = 1.0f;
     bool DoIKAnimation = false;
     sky::Ref<sky::SceneObject> leftIKHandTarget;
     sky::Ref<sky::SceneObject> leftIKHandHint;
+
+    // The hand to the target (position and rotation goals, position weight only) and the elbow toward the
+    // hint; a missing target or hint is left alone.
+    void PullLeftHand(sky::Animator& animator) const;
+};
+
+class ShootinIKHandler : public sky::Component, public sky::IKReceiver, public LeftHandGrip {
+public:
     sky::Ref<AnimationController> animationController;
 
     void Start() override;

@@ -8,6 +8,7 @@
 #include "items/GameItem.h"
 #include "items/GameItemPowerUp.h"
 #include "items/ItemsManager.h"
+#include "items/ShopElements.h"
 #include "items/ShopManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EnumNames.h"
@@ -55,28 +56,6 @@ std::string NumberText(float value) {
 
 std::string Orange(const std::string& label, const std::string& value) {
     return ToUpperText(label + ": <color=orange>" + value + "</color>");
-}
-
-// The ammunition entry of the registry for the kind, and the header item of its category (the division
-// item on the nearest object above it).
-GameItemAmmo* FindAmmoItem(AmmoTypes kind, GameItem** header) {
-    *header = nullptr;
-    ItemsManager* registry = ItemsManager::Instance();
-    if (!registry) return nullptr;
-    const ItemParametrs parametrs{kind};
-    for (const auto& [id, ref] : registry->Items()) {
-        auto* ammo = dynamic_cast<GameItemAmmo*>(ref.Get());
-        if (!ammo || ammo->Type != ItemsTypes::PatronContainer || !ammo->SameParametrWithOther(parametrs))
-            continue;
-        for (sky::SceneObject* up = ammo->sceneObject()->parent(); up && !*header; up = up->parent())
-            for (GameItem* candidate : up->GetComponents<GameItem>())
-                if (candidate->ShopVariables.isDivision) {
-                    *header = candidate;
-                    break;
-                }
-        return ammo;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -260,8 +239,13 @@ void ShopInfoPanelWeapons::ShowInfo(GameItem* incItem) {
     Show(m_AmmoCount, hasAmmo);
     if (!hasAmmo) return;
     SetText(AmmoTypeText, Orange("AmmoType", sky::EnumName(weapon->AmmoType)));
-    GameItem* header = nullptr;
-    GameItemAmmo* ammo = FindAmmoItem(weapon->AmmoType, &header);
+    ShopCategory* category = nullptr;
+    ShopItem* entry = nullptr;
+    const ShopManager* shop = ShopManager::Instance();
+    GameItemAmmo* ammo = shop ? shop->GetShopItemByType<GameItemAmmo>(ItemsTypes::PatronContainer,
+                                                                      {weapon->AmmoType}, category, entry)
+                              : nullptr;
+    GameItem* header = category ? category->GameItem.Get() : nullptr;
     if (!ammo || !header) {
         Show(m_AmmoCount, false);
         return;

@@ -8,8 +8,11 @@
 #include "items/ItemsManager.h"
 #include "items/PlayerAbilityManager.h"
 #include "items/SalesManager.h"
+#include "items/ShopElements.h"
+#include "items/ShopInfoPanels.h"
 #include "items/SlotDialogs.h"
 #include "items/StuffManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "quests/GameEventManager.h"
@@ -34,27 +37,23 @@ ShopManager* ShopManager::Instance() {
 void ShopManager::Init() {
     if (inited) return;
     instance.Register(this);
+    // A shop built without the content's scenes (a bare test scene) has no room to show.
+    if (sky::Engine::HasScene(ShopRoomScene)) StartRoutine(LoadShopRoom());
     if (ItemsManager* items = ItemsManager::Instance()) items->Init();
     if (StuffManager* stuff = StuffManager::Instance()) stuff->Init();
     PlayerAbilityManager::LoadAbilities();
     PlayerAbilityManager::EnableEbilities();
+    if (Game::Shop::ShopInfoPanelManager* info = Links.InfoPanelManager.Get()) info->Init();
     LoadBI();
     if (SalesManager* sales = SalesManager::Instance()) sales->Init();
     inited = true;
+    FillShopStuffDictionary();
 }
 
 bool ShopManager::IsOpen() {
     const ShopManager* shop = instance.Get();
     const sky::SceneObject* categories = shop ? shop->Links.Categories.Get() : nullptr;
     return categories && categories->activeInHierarchy();
-}
-
-void ShopManager::Enable() {
-    ShopOpeningEvent.Invoke();
-}
-
-void ShopManager::Disable() {
-    ShopCloseningEvent.Invoke();
 }
 
 void ShopManager::OpenDialogPanel(GameItem* item) {
@@ -275,6 +274,8 @@ void ShopManager::Give(GameItem* item, bool onBuy) {
 }
 
 void ShopManager::Equip(GameItem* item, bool equipOnly) {
+    if (!item)
+        if (const ShopItem* selection = CurrentSelectedItem.Get()) item = selection->GameItem.Get();
     if (StuffManager* stuff = StuffManager::Instance()) stuff->EquipItem(item, equipOnly);
     UpdateInfo();
 }

@@ -6,6 +6,7 @@
 #include "content/controls/ControlsLayout.h"
 #include "content/items/Outfits.h"
 #include "content/items/ShopPanels.h"
+#include "content/items/ShopRoom.h"
 #include "content/scenes/SceneKit.h"
 #include "items/GameItem.h"
 #include "items/GameItemAbility.h"
@@ -115,7 +116,7 @@ void Weapons(SceneObject* registry) {
     for (const Entry& e : entries) {
         auto* w = Item<GameItemWeapon>(c, e.id, ItemsTypes::Weapon, e.ware);
         w->Weapon = e.weapon;
-        w->PreviewVariables.PreviewModel = e.weapon;
+        w->PreviewVariables.PreviewModel = PreviewModelOf(e.weapon, {0.08f, 0.2f, 0.7f}, true);
         w->PreviewVariables.PreviewAnimation = e.pose;
     }
 }
@@ -245,7 +246,7 @@ void PowerUps(SceneObject* registry) {
         changer->ShopVariables.MaxAmount = 0;
         changer->PreviewVariables.CameraPosition = e.camera;
         changer->PreviewVariables.DummyPosition = PreviewDummyPositions::None;
-        changer->PreviewVariables.PreviewModel = e.body;
+        changer->PreviewVariables.PreviewModel = PreviewModelOf(e.body, {0.6f, 1.8f, 0.4f});
     }
 }
 
@@ -483,7 +484,7 @@ void Vehicles(SceneObject* registry) {
         auto* v = Item<GameItemVehicle>(c, e.id, ItemsTypes::Vehicle, e.ware);
         v->VehiclePrefab = e.prefab;
         v->ShopVariables.playerLvl = e.level;
-        v->PreviewVariables.PreviewModel = e.prefab;
+        v->PreviewVariables.PreviewModel = PreviewModelOf(e.prefab, {2.0f, 1.5f, 4.5f});
         v->PreviewVariables.CameraPosition = PreviewCameraPositions::Garage;
         v->PreviewVariables.DummyPosition = PreviewDummyPositions::None;
         v->PreviewVariables.ItemPosition = PreviewItemPositions::Garage;
@@ -552,10 +553,25 @@ SceneObject* BuildShop(SceneObject* gameCanvas) {
     auto* sales = SceneObject::Create("SalesManager", root)->AddComponent<SalesManager>();
     sales->SalesText = {"-10%", "-20%", "-30%"};
     SceneObject::Create("StuffManager", root)->AddComponent<StuffManager>();
+    AddShopListsGenerator(root);
     // Last: it wakes the registry, reads the owned amounts and draws the day's sales.
     auto* shop = SceneObject::Create("ShopManager", root)->AddComponent<ShopManager>();
-    shop->ShopIcons.LockedSlotSprite = "LockedSlot";
-    BuildShopPanels(root, shop);
+    ShopManager::Icons& icons = shop->ShopIcons;
+    icons.Money = "Icons/Money";
+    icons.MoneyColor = sky::Color(0.45f, 0.9f, 0.35f, 1.0f);
+    icons.Gems = "Icons/Gems";
+    icons.GemColor = sky::Color(0.4f, 0.75f, 1.0f, 1.0f);
+    icons.LockedSlotSprite = "LockedSlot";
+    icons.ShopCategoryOn = sky::Color(1.0f, 0.85f, 0.2f, 1.0f);
+    icons.ShopCategoryOff = sky::Color(0.25f, 0.25f, 0.3f, 1.0f);
+    icons.ShopItemOn = sky::Color(1.0f, 0.85f, 0.2f, 1.0f);
+    icons.ShopItemBackScaleOn = sky::Vector3(1.08f);
+    icons.ShopItemOff = sky::Color(0.2f, 0.2f, 0.25f, 1.0f);
+    icons.ShopItemBackScaleOff = sky::Vector3(1.0f);
+    icons.AvailablePriceColor = sky::Color::White();
+    icons.NotAvailablePriceColor = sky::Color(0.95f, 0.25f, 0.2f, 1.0f);
+    shop->GameItemsHierarhy = registry;
+    PlaceShopScreen(root, shop);
     root->SetActive(true);
     return root;
 }

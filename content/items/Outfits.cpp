@@ -72,12 +72,12 @@ const DefaultPiece defaultOutfit[] = {
     {"NoBoots", SkinSlot::ExternalFoots, {0, 0, 0, 1}, true},
 };
 
+} // namespace
+
 void AccessoryModel(SceneObject& o, const Vector3& size, const sky::Color& color) {
     o.AddComponent<sky::MeshFilter>()->sharedMesh = OutfitMesh(o.name(), sky::Vec3::zero, size);
     o.AddComponent<sky::MeshRenderer>()->SetSharedMaterial(OutfitMaterial(color));
 }
-
-} // namespace
 
 std::shared_ptr<sky::Mesh> OutfitMesh(const std::string& name, const Vector3& center, const Vector3& size) {
     static std::map<std::string, std::shared_ptr<sky::Mesh>> meshes;

@@ -30,6 +30,8 @@ struct AccessoryModels {
 std::shared_ptr<sky::Mesh> OutfitMesh(const std::string& name, const sky::Vector3& center,
                                       const sky::Vector3& size);
 std::shared_ptr<sky::Material> OutfitMaterial(const sky::Color& color);
+// A plain box model of the size and colour on the object, its mesh shared by the object's name.
+void AccessoryModel(sky::SceneObject& o, const sky::Vector3& size, const sky::Color& color);
 // The box of a body region in the model's space, standing.
 void RegionBox(SkinSlot slot, sky::Vector3& center, sky::Vector3& size);
 

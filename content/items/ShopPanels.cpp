@@ -2,18 +2,27 @@
 
 #include "character/UpgradeManager.h"
 #include "combat/WeaponSlotButtons.h"
+#include "content/Content.h"
 #include "content/combat/Weapons.h"
 #include "content/scenes/SceneKit.h"
+#include "content/ui/Widgets.h"
+#include "frontend/BuyButtonView.h"
+#include "frontend/MenuPanelManager.h"
 #include "frontend/StatView.h"
+#include "frontend/UIGame.h"
+#include "items/ShopElements.h"
 #include "items/ShopInfoPanels.h"
 #include "items/ShopManager.h"
 #include "items/SlotDialogs.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/PanelAnimation.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
+#include <any>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -27,12 +36,50 @@ using namespace Game::Shop;
 namespace {
 
 constexpr const char* StatRowTemplate = "ShopStatRow";
+constexpr const char* ShopListsGeneratorName = "ShopListsGenerator";
 
 SceneObject* Box(const std::string& name, SceneObject* parent) {
     return RectTransform::Create(name, parent)->sceneObject();
 }
 template <class T> T* BoxWith(const std::string& name, SceneObject* parent) {
     return Box(name, parent)->AddComponent<T>();
+}
+
+// Spans the anchors' rectangle, inset by the offsets.
+SceneObject* Stretch(SceneObject* o, Vector2 offsetMin, Vector2 offsetMax, Vector2 anchorMin = {0.0f, 0.0f},
+                     Vector2 anchorMax = {1.0f, 1.0f}) {
+    auto* rt = o->GetComponent<RectTransform>();
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetOffsetMin(offsetMin);
+    rt->SetOffsetMax(offsetMax);
+    return o;
+}
+
+// Centred at `position` from the parent's lower right corner.
+void Corner(SceneObject* o, Vector2 position) {
+    auto* rt = o->GetComponent<RectTransform>();
+    rt->SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+    rt->SetAnchoredPosition(position);
+}
+
+Image* Picture(const std::string& name, SceneObject* parent, Vector2 size, Vector2 position = {0.0f, 0.0f}) {
+    auto* rt = RectTransform::Create(name, parent);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    auto* image = rt->sceneObject()->AddComponent<Image>();
+    image->raycastTarget = false;
+    return image;
+}
+
+// A tap target of the given size that calls "OnClick" on its own object.
+Image* Tappable(SceneObject& o, Vector2 size) {
+    o.AddComponent<RectTransform>()->SetSizeDelta(size);
+    auto* image = o.AddComponent<Image>();
+    image->color = Color(1.0f, 1.0f, 1.0f, 0.05f);
+    auto* button = o.AddComponent<Button>();
+    button->targetGraphic = image;
+    button->onClick.Bind(&o, "OnClick");
+    return image;
 }
 
 void RegisterStatRow() {
@@ -64,7 +111,7 @@ void Fold(FoldOutBlock& fold, SceneObject* panel) {
     fold.m_FullInfoPanel = BoxWith<CanvasGroup>("FullInfo", panel);
 }
 
-void BuildInfoArea(SceneObject* screen) {
+SceneObject* BuildInfoArea(SceneObject* screen, ShopManager* shop) {
     RegisterStatRow();
     SceneObject* area = Box("InfoArea", screen);
     auto* manager = area->AddComponent<ShopInfoPanelManager>();
@@ -125,7 +172,7 @@ void BuildInfoArea(SceneObject* screen) {
 
     manager->DefaultInfoPanelPrefab = def;
     manager->InfoPanelsPrefabs = std::move(panels);
-    manager->Init();
+    shop->Links.InfoPanelManager = manager;
 
     SceneObject* strip = Box("Requirement", area);
     auto* requirement = strip->AddComponent<ShopInfoRequirementPanel>();
@@ -139,6 +186,8 @@ void BuildInfoArea(SceneObject* screen) {
     requirement->m_LvlObject = Box("Lvl", slide);
     requirement->m_LvlText = Label("Text", requirement->m_LvlObject.Get(), "");
     BoundButton("JumpToExp", requirement->m_LvlObject.Get(), "LVL", strip, "JumpToExp");
+    shop->Links.InfoRequirementPanel = requirement;
+    return area;
 }
 
 template <class Dialog, class SlotButton>
@@ -150,6 +199,8 @@ Dialog* SlotDialog(const std::string& name, SceneObject* placeholder, std::vecto
     BoundButton("Close", object, "X", object, "Deinit");
     for (int i = first; i < first + count; ++i) {
         auto* rt = RectTransform::Create("Slot" + std::to_string(i), object);
+        rt->SetSizeDelta({120.0f, 120.0f});
+        rt->SetAnchoredPosition({(static_cast<float>(i - first) - (count - 1) * 0.5f) * 140.0f, 0.0f});
         auto* image = rt->sceneObject()->AddComponent<Image>();
         auto* button = rt->sceneObject()->AddComponent<Button>();
         button->targetGraphic = image;
@@ -170,13 +221,95 @@ Dialog* SlotDialog(const std::string& name, SceneObject* placeholder, std::vecto
     return dialog;
 }
 
+// A highlight ring over `target`, hidden until a tutorial lights it.
+SceneObject* Mark(const std::string& name, SceneObject* target, Vector2 size) {
+    Image* ring = Picture(name, target, size);
+    ring->sprite = "UI/HighlightRing";
+    ring->color = Color(1.0f, 0.85f, 0.2f, 1.0f);
+    ring->sceneObject()->SetActive(false);
+    return ring->sceneObject();
+}
+
+// On the shop's panel: the panel opening and closing opens and closes the shop screen.
+class ShopPanelToggle : public Component {
+public:
+    Ref<ShopManager> shop;
+    void OnEnable() override {
+        if (ShopManager* s = shop.Get()) s->Enable();
+    }
+    void OnDisable() override {
+        if (ShopManager* s = shop.Get()) s->Disable();
+    }
+};
+
+// Runs the content tool that builds the shop's lists from the registry as the shop's root wakes: every
+// item is awake by then, and the shop, placed after it, reads the lists as it starts.
+class ShopListsGenerator : public Component {
+public:
+    Ref<ShopManager> shop;
+    void Awake() override {
+        if (ShopManager* s = shop.Get()) s->GenerateUI();
+        Engine::Get().Destroy(sceneObject());
+    }
+};
+
 } // namespace
 
-void BuildShopPanels(SceneObject* shopRoot, ShopManager* shop) {
-    SceneObject* screen = Box("ShopScreen", shopRoot);
-    BuildInfoArea(screen);
+void BuildShopPanels(SceneObject* screenParent, ShopManager* shop) {
+    SceneObject* screen = Stretch(Box("ShopScreen", screenParent), {0.0f, 0.0f}, {0.0f, 0.0f});
+    SceneObject* shopObject = shop->sceneObject();
 
-    SceneObject* placeholder = Box("DialogPlaceholder", screen);
+    // The backdrop the preview room fades over its camera's jumps; it never takes a touch.
+    auto* background = Stretch(Box("Background", screen), {0.0f, 0.0f}, {0.0f, 0.0f})->AddComponent<Image>();
+    background->color = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    background->raycastTarget = false;
+    shop->Links.Background = background;
+
+    // The tabs down the left side, the open tab's entries beside them.
+    SceneObject* tabs = Box("Categories", screen);
+    Stretch(tabs, {20.0f, 20.0f}, {280.0f - 0.0f, -120.0f}, {0.0f, 0.0f}, {0.0f, 1.0f});
+    auto* column = tabs->AddComponent<VerticalLayoutGroup>();
+    column->spacing = 4.0f;
+    column->childForceExpandWidth = column->childForceExpandHeight = false;
+    shop->Links.Categories = tabs;
+    SceneObject* lists = Box("Elements", screen);
+    Stretch(lists, {300.0f, 20.0f}, {1000.0f, -120.0f}, {0.0f, 0.0f}, {0.0f, 1.0f});
+    shop->Links.Elements = lists;
+    shop->BlankCategory = ShopTemplates::Category;
+    shop->BlankContainer = ShopTemplates::Container;
+    shop->BlankElement = ShopTemplates::Element;
+
+    SceneObject* area = BuildInfoArea(screen, shop);
+    Stretch(area, {0.0f, 0.0f}, {-20.0f, -120.0f}, {0.55f, 0.35f}, {1.0f, 1.0f});
+
+    // The buttons under the information, bottom right.
+    BuyButtonView* buy = BuildBuyButton("BuyButton", screen);
+    Corner(buy->sceneObject(), {-220.0f, 90.0f});
+    buy->m_Button->onClick.Bind(shopObject, "BuySelectedItem");
+    buy->sceneObject()->SetActive(false);
+    shop->Links.BuySelectedItemButton = buy;
+    BuyButtonView* ammo = BuildBuyButton("BuyAmmoButton", screen);
+    Corner(ammo->sceneObject(), {-600.0f, 90.0f});
+    ammo->m_Button->onClick.Bind(shopObject, "BuyWeaponAmmoItem");
+    ammo->sceneObject()->SetActive(false);
+    shop->Links.BuySelectedItemAmmoButton = ammo;
+    Button* equip = BoundButton("EquipButton", screen, shop->ShopIcons.Equip, shopObject, "Equip");
+    Corner(equip->sceneObject(), {-220.0f, 230.0f});
+    equip->sceneObject()->SetActive(false);
+    shop->Links.EquipButton = equip->sceneObject();
+    shop->Links.EquipButtonLabel = equip->sceneObject()->FindChild("Text")->GetComponent<Text>();
+    // Respawning the garage vehicle is the garage's to bind.
+    auto* reset = RectTransform::Create("ResetVehicleButton", screen);
+    reset->SetSizeDelta({360.0f, 120.0f});
+    reset->sceneObject()->AddComponent<Button>()->targetGraphic = reset->sceneObject()->AddComponent<Image>();
+    Label("Text", reset->sceneObject(), "RESET VEHICLE");
+    Corner(reset->sceneObject(), {-600.0f, 230.0f});
+    reset->sceneObject()->SetActive(false);
+    shop->Links.ResetVehicleButton = reset->sceneObject();
+
+    // The slot dialogs lie over everything else; their placeholder takes the touches around them.
+    SceneObject* placeholder = Stretch(Box("DialogPlaceholder", screen), {0.0f, 0.0f}, {0.0f, 0.0f});
+    placeholder->AddComponent<Image>()->color = Color(0.0f, 0.0f, 0.0f, 0.6f);
     auto* weapons = SlotDialog<WeaponDialogPanel, DialogWeaponSlotHelper>(
         "WeaponDialog", placeholder, {ItemsTypes::Weapon}, HeroSlots::Melee,
         HeroSlots::Count - HeroSlots::Melee);
@@ -195,11 +328,98 @@ void BuildShopPanels(SceneObject* shopRoot, ShopManager* shop) {
     for (size_t i = 0; i < std::size(outfit); ++i)
         static_cast<DialogSkinSlotHelper*>(skins->DialogHelpers[i].Get())->SlotType = outfit[i];
     placeholder->SetActive(false);
-
     shop->Links.DialogPanelPlaceholder = placeholder;
     shop->Links.DialogPanelPrefabs = {weapons, powers, skins};
-    // Nothing opens the screen yet; its panels wait hidden.
-    screen->SetActive(false);
+}
+
+void AddShopListsGenerator(SceneObject* shopRoot) {
+    SceneObject::Create(ShopListsGeneratorName, shopRoot)->AddComponent<ShopListsGenerator>();
+}
+
+SceneObject* PlaceShopScreen(SceneObject* shopRoot, ShopManager* shop) {
+    if (SceneObject* generator = shopRoot->FindChild(ShopListsGeneratorName))
+        if (auto* tool = generator->GetComponent<ShopListsGenerator>()) tool->shop = shop;
+
+    Game::UI::UIGame* ui = Game::UI::UIGame::Instance();
+    MenuPanelManager* panels = ui ? ui->PanelManager.Get() : nullptr;
+    SceneObject* hud = panels ? panels->FirstOpen.Get() : nullptr;
+    if (!hud) {
+        // Without the game's interface the screen waits hidden under the shop.
+        SceneObject* holder = Box("ShopPanel", shopRoot);
+        holder->SetActive(false);
+        BuildShopPanels(holder, shop);
+        return holder;
+    }
+    SceneObject* panel = Panel("ShopPanel", panels->sceneObject(), false);
+    PanelAnimation::AddTo(panel);
+    BuildShopPanels(panel, shop);
+    panel->AddComponent<ShopPanelToggle>()->shop = shop;
+
+    Button* open = BoundButton("ShopButton", hud, "SHOP", panels->sceneObject(), "OpenPanel");
+    open->onClick.ClearBindings();
+    open->onClick.Bind(panels->sceneObject(), "OpenPanel", std::any(Ref<SceneObject>(panel)));
+    auto* openRect = open->GetComponent<RectTransform>();
+    openRect->SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    openRect->SetSizeDelta({240.0f, 100.0f});
+    openRect->SetAnchoredPosition({-200.0f, -320.0f});
+    Button* exit = BoundButton("ExitShopButton", panel, "BACK", panels->sceneObject(), "OpenPanel");
+    exit->onClick.ClearBindings();
+    exit->onClick.Bind(panels->sceneObject(), "OpenPanel", std::any(Ref<SceneObject>(hud)));
+    auto* exitRect = exit->GetComponent<RectTransform>();
+    exitRect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    exitRect->SetSizeDelta({240.0f, 80.0f});
+    exitRect->SetAnchoredPosition({150.0f, -60.0f});
+
+    // The marks a purchase tutorial lights.
+    auto* highlights = Box("UIHighlights", panel->parent())->AddComponent<UIHighlightsManager>();
+    highlights->m_ShopButtons = {Mark("Highlight", open->sceneObject(), {260.0f, 120.0f})};
+    highlights->m_ExitShopButton = Mark("Highlight", exit->sceneObject(), {260.0f, 100.0f});
+    highlights->m_BuyShopButton =
+        Mark("Highlight", shop->Links.BuySelectedItemButton->sceneObject(), {380.0f, 140.0f});
+    highlights->m_DinamicHighLights = Mark("Pointer", panel, {120.0f, 120.0f});
+    return panel;
 }
 
 } // namespace content
+
+CONTENT_REGISTER {
+    using namespace sky;
+    using content::ShopTemplates;
+    // A category tab: its back and its icon.
+    Engine::RegisterTemplate(ShopTemplates::Category, [](SceneObject& o) {
+        Image* back = content::Tappable(o, {240.0f, 76.0f});
+        auto* tab = o.AddComponent<ShopCategory>();
+        tab->Back = back;
+        tab->Icon = content::Picture("Icon", &o, {64.0f, 64.0f}, {-80.0f, 0.0f});
+    });
+    // A category's list: a viewport whose content lays the entries out in rows of three.
+    Engine::RegisterTemplate(ShopTemplates::Container, [](SceneObject& o) {
+        auto* rt = o.AddComponent<RectTransform>();
+        rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rt->SetSizeDelta({0.0f, 0.0f});
+        auto* viewport = RectTransform::Create("Viewport", &o);
+        viewport->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        viewport->SetSizeDelta({0.0f, 0.0f});
+        viewport->sceneObject()->AddComponent<RectMask>();
+        auto* content = RectTransform::Create("Content", viewport->sceneObject());
+        content->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        content->SetSizeDelta({0.0f, 0.0f});
+        auto* grid = content->sceneObject()->AddComponent<GridLayoutGroup>();
+        grid->cellSize = {220.0f, 200.0f};
+        grid->spacing = {10.0f, 10.0f};
+        grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+        grid->constraintCount = 3;
+    });
+    // An item entry: its back (which grows while selected), its icon and its sale badge.
+    Engine::RegisterTemplate(ShopTemplates::Element, [](SceneObject& o) {
+        content::Tappable(o, {220.0f, 200.0f});
+        auto* entry = o.AddComponent<ShopItem>();
+        entry->Back = content::Picture("Back", &o, {210.0f, 190.0f});
+        entry->Icon = content::Picture("Icon", &o, {120.0f, 120.0f}, {0.0f, 10.0f});
+        Image* badge = content::Picture("Sale", &o, {90.0f, 44.0f}, {60.0f, 70.0f});
+        badge->color = Color(0.9f, 0.1f, 0.1f, 1.0f);
+        badge->sceneObject()->SetActive(false);
+        entry->SaleImage = badge->sceneObject();
+        entry->SaleLabel = content::Label("Text", badge->sceneObject(), "");
+    });
+}

@@ -3,22 +3,30 @@
 
 #include "GameSceneFixture.h"
 
+#include "camera/CameraManager.h"
 #include "character/PlayerInfoManager.h"
 #include "character/PlayerManager.h"
 #include "content/items/ItemCatalogue.h"
+#include "frontend/BuyButtonView.h"
 #include "frontend/UIGame.h"
 #include "items/GameItemAbility.h"
 #include "items/GameItemPowerUp.h"
 #include "items/ItemsManager.h"
 #include "items/PowerUpTimeStatusPanel.h"
+#include "items/PreviewManager.h"
 #include "items/SalesManager.h"
+#include "items/ShopElements.h"
 #include "items/ShopInfoPanels.h"
 #include "items/ShopManager.h"
 #include "items/SlotDialogs.h"
 #include "items/StuffHelper.h"
 #include "items/StuffManager.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +153,67 @@ TEST_F(GameSceneTest, TheShopPanelsDescribeACatalogueWeaponAndOfferItsSlots) {
     dialog->DialogHelpers[2]->OnClick();
     EXPECT_TRUE(StuffManager::AlredyEquiped(rifle));
     EXPECT_FALSE(dialog->sceneObject()->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+// A tap at the centre of the named object's rectangle.
+void TapOn(sky::Engine& engine, sky::SceneObject* target) {
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(target->activeInHierarchy()) << target->name();
+    const sky::Vector2 at = target->GetComponent<sky::RectTransform>()->screenRect().center();
+    sky::Input::InjectTouchDown(0, at);
+    engine.Frame(kFrame);
+    sky::Input::InjectTouchUp(0);
+    for (int i = 0; i < 3; ++i)
+        engine.Frame(kFrame);
+}
+
+TEST_F(GameSceneTest, APurchaseTappedOnTheShopScreenReachesTheStoredAmounts) {
+    ShopManager* shop = ShopManager::Instance();
+    ASSERT_NE(shop, nullptr);
+    sky::SceneObject* ui = Game::UI::UIGame::Instance()->sceneObject();
+    Seconds(0.5f);
+    ASSERT_TRUE(engine->IsSceneLoaded(ShopManager::ShopRoomScene));
+    auto* room = Game::Shop::PreviewManager::Instance();
+    ASSERT_NE(room, nullptr);
+    CameraManager* cameras = CameraManager::Instance();
+    ASSERT_TRUE(cameras && cameras->ViewCamera);
+    PlayerInfoManager::SetMoney(10000);
+
+    TapOn(*engine, ui->FindDeep("ShopButton"));
+    ASSERT_TRUE(ShopManager::IsOpen());
+    EXPECT_TRUE(room->ShopObject->activeSelf());
+    EXPECT_FALSE(cameras->ViewCamera->sceneObject()->activeSelf());
+    ASSERT_NE(shop->ActiveCategory.Get(), nullptr);
+
+    sky::SceneObject* weapons = shop->Links.Categories->FindChild("Weapons");
+    TapOn(*engine, weapons);
+    ASSERT_EQ(shop->ActiveCategory.Get(), weapons->GetComponent<ShopCategory>());
+    TapOn(*engine, shop->ActiveCategory->Container->FindDeep("Glock"));
+    ShopItem* selection = shop->CurrentSelectedItem.Get();
+    ASSERT_NE(selection, nullptr);
+    GameItem* glock = selection->GameItem.Get();
+    EXPECT_EQ(glock->ID, content::ItemIds::Glock);
+    EXPECT_NE(room->currentPreviewObject.Get(), nullptr); // in the dummy's hand
+    EXPECT_TRUE(shop->Links.BuySelectedItemButton->sceneObject()->activeSelf());
+
+    TapOn(*engine, shop->Links.BuySelectedItemButton->sceneObject());
+    EXPECT_EQ(PlayerInfoManager::Money(), 10000 - ShopManager::Charge(glock));
+    EXPECT_TRUE(ShopManager::BoughtAlredy(glock));
+    const auto keys = BaseProfile::ResolveArray<int32_t>(ShopManager::BIKeysArrayName);
+    ASSERT_TRUE(keys);
+    EXPECT_NE(std::find(keys->begin(), keys->end(), glock->ID), keys->end());
+    // Its rounds are offered next to it now.
+    EXPECT_TRUE(shop->Links.BuySelectedItemAmmoButton->sceneObject()->activeSelf());
+
+    TapOn(*engine, ui->FindDeep("ExitShopButton"));
+    EXPECT_FALSE(ShopManager::IsOpen());
+    EXPECT_FALSE(room->ShopObject->activeSelf());
+    EXPECT_TRUE(cameras->ViewCamera->sceneObject()->activeSelf());
+    EXPECT_EQ(Errors(), 0);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "ItemsFixture.h"
 
+#include "items/ShopElements.h"
+
 #include "character/UpgradeManager.h"
 #include "combat/Weapon.h"
 #include "frontend/StatView.h"
@@ -209,6 +211,12 @@ TEST_F(InfoPanelTest, AmmoIsShownFromItsCategoryAndOwnedAmount) {
     rounds->Type = ItemsTypes::PatronContainer;
     rounds->AmmoType = AmmoTypes::mm9;
     StartShop();
+    // The shop's lists: the ammo tab with its one entry.
+    auto* tab = sky::SceneObject::Create("AmmoTab")->AddComponent<ShopCategory>();
+    tab->GameItem = header;
+    auto* entry = sky::SceneObject::Create("RoundsEntry")->AddComponent<ShopItem>();
+    entry->GameItem = rounds;
+    shop->ShopStuff.push_back({ItemsTypes::PatronContainer, {{tab, {entry}}}});
     ShopManager::SetBIValue(3, 12345);
     manager->Init();
 
