@@ -310,9 +310,6 @@ TEST_F(AiTankScene, FiresOnlyAtTheHeroCloseInFrontWhileThePoliceHuntHim) {
 }
 
 TEST_F(AiTankScene, NeitherAimsNorFiresAtARagdollOrWithoutALiveCrew) {
-    struct OpenHero : TestHero {
-        static void Ragdoll(TestHero* h, SceneObject* r) { static_cast<OpenHero*>(h)->currentRagdoll = r; }
-    };
     // Each case starts from the same barrel pose and a loaded cannon.
     const sky::Quaternion rest = tank->MainGun->transform().localRotation();
     const auto check = [&](const char* what, bool live) {
@@ -329,9 +326,9 @@ TEST_F(AiTankScene, NeitherAimsNorFiresAtARagdollOrWithoutALiveCrew) {
     const auto quiet = [&](const char* what) { check(what, false); };
     check("a live crew and the hero on his feet", true);
     SceneObject* ragdoll = SceneObject::Create("Ragdoll");
-    OpenHero::Ragdoll(hero, ragdoll);
+    hero->LieAs(ragdoll);
     quiet("the hero lies as a ragdoll");
-    OpenHero::Ragdoll(hero, nullptr);
+    hero->LieAs(nullptr);
 
     dummy->DriverDead = true;
     quiet("the driver is dead");
