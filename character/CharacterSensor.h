@@ -1,7 +1,7 @@
 #pragma once
 // The hero's reach that notices what is around him: vehicles he could get into (or, while he walks to
-// a car, vehicles in his way), and CharacterSource, the marker on the hero's colliders that quest vehicle
-// points look for while he drives.
+// a car, vehicles in his way), the metro station he stands in, and CharacterSource, the marker on the
+// hero's colliders that quest vehicle points look for while he drives.
 
 #include "platform/core/Component.h"
 #include "platform/physics/Physics.h"
@@ -20,6 +20,9 @@ public:
     void FixedUpdate() override;
     // A collider within reach.
     void OnTriggerStay(sky::Collider* other) override;
+
+private:
+    void CheckMetro(sky::Collider* other);
 };
 
 class CharacterSource : public sky::Component {};

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "vehicles/DrivableVehicle.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -58,6 +59,23 @@ TrafficManager* TrafficManager::Find() {
 
 void TrafficManager::ChangeTrafficDensity(float value) {
     MaxCountVehicles = MaxCountPedestrians = static_cast<int>(value);
+}
+
+void TrafficManager::TakePedestrianSlot(BaseNPC* npc) {
+    ++currentPedestrianCount;
+    if (!npc) return;
+    spawnedNpcs.emplace_back(npc);
+    if (!PoolManager::HasInstance()) return;
+    sky::Ref<TrafficManager> self = this;
+    sky::Ref<BaseNPC> listed = npc;
+    PoolManager::Instance().AddBeforeReturnEvent(
+        npc, PoolEventProcessor::PoolEvent([self, listed](sky::SceneObject*) {
+            if (TrafficManager* traffic = self.Get()) std::erase(traffic->spawnedNpcs, listed);
+        }));
+}
+
+void TrafficManager::TrafficVehicleOutOfRange(DrivableVehicle* vehicle, TrafficDriver*) {
+    if (vehicle && PoolManager::HasInstance()) PoolManager::Instance().ReturnToPool(vehicle);
 }
 
 void TrafficManager::Awake() {

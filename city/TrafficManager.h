@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+class BaseNPC;
 class CivilianWeightObject;
+class DrivableVehicle;
+class TrafficDriver;
 class VehicleDriversWeight;
 
 class TrafficManager : public sky::Component {
@@ -91,6 +94,15 @@ public:
     static float CalculateSpacerLineWidth(const RoadMap& map, const RoadMapPoint& first,
                                           const RoadMapPoint& second);
 
+    // People of the spawner's budget that it did not place itself (drivers who left their cars): the
+    // count goes up, and a present NPC is listed until it goes back to the pool.
+    void TakePedestrianSlot(BaseNPC* npc);
+    void FreePedestrianSlot() { --currentPedestrianCount; }
+    int CurrentPedestrianCount() const { return currentPedestrianCount; }
+    const std::vector<sky::Ref<BaseNPC>>& SpawnedNpcs() const { return spawnedNpcs; }
+    // A traffic car gone out of range goes back to the pool.
+    virtual void TrafficVehicleOutOfRange(DrivableVehicle* vehicle, TrafficDriver* driver);
+
     // Gives every node under this object one link (spacer 0) per entry of its older link list.
     void ProblemFixer();
 
@@ -108,4 +120,6 @@ private:
 
     static SceneInstance<TrafficManager> instance;
     bool awaked = false;
+    int currentPedestrianCount = 0;
+    std::vector<sky::Ref<BaseNPC>> spawnedNpcs;
 };

@@ -1,5 +1,6 @@
 #include "foundation/StashManager.h"
 
+#include "city/TrafficLight.h"
 #include "combat/EffectArea.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
@@ -65,6 +66,8 @@ void StashManager::UpdateObjects() {
     }
     for (ObjectRespawner* r : sky::FindObjectsOfType<ObjectRespawner>(true))
         collected.push_back(r->sceneObject());
+    for (TrafficLight* l : sky::FindObjectsOfType<TrafficLight>(true))
+        collected.push_back(l->sceneObject());
     for (EffectArea* a : sky::FindObjectsOfType<EffectArea>(true))
         collected.push_back(a->sceneObject());
 

@@ -492,13 +492,14 @@ void BuildHero(SceneObject& o) {
     sensor->player = hero;
     hero->surfaceSensor = sensor;
 
-    // Vehicles whose body comes within 2.5 m of the hero's middle are offered to him.
+    // Vehicles whose body comes within 2.5 m of the hero's middle are offered to him; the metro stations' volumes
+    // offer their button.
     SceneObject* around = SceneObject::Create("CharacterSensor", &o);
     around->SetLayer(o.layer());
     around->transform().SetLocalPosition({0, 0.9f, 0});
     auto* reach = around->AddComponent<CharacterSensor>();
     reach->Radius = 2.5f;
-    reach->LayerMask = sky::LayerMask::GetMask("BigDynamic", "SmallDynamic", "Default");
+    reach->LayerMask = sky::LayerMask::GetMask("BigDynamic", "SmallDynamic", "Default", "Ignore Raycast");
     hero->CharacterSensor = reach;
     o.AddComponent<CharacterSource>();
     hero->DriverStatusPrefab = HeroTemplates::DriverStatus;

@@ -23,6 +23,7 @@
 #include "vehicles/DrivableVehicle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -62,6 +63,40 @@ bool IsLake(int ix, int iz) {
 
 // ---------------------------------------------------------------- ground and streets
 
+// A metro block's slab leaves a hole over the station's pit: a ramp down to a landing 3 m below.
+void AddMetroPit(SceneObject* ground, const std::string& name, const Vector3& c, float slab) {
+    const float half = Plan::BlockPitch / 2, w = Plan::MetroPitHalfWidth, depth = Plan::MetroPitDepth;
+    const float top = Plan::MetroRampTop, end = Plan::MetroPitEnd, bottom = Plan::MetroRampBottom;
+    const float side = half - w;
+    for (int sx : {-1, 1})
+        StaticBox(name + "_Side" + std::to_string(sx), ground, c + Vector3(sx * (w + side / 2), -slab / 2, 0),
+                  {side, slab, Plan::BlockPitch}, "Terrain");
+    StaticBox(name + "_Front", ground, c + Vector3(0, -slab / 2, (top - half) / 2), {2 * w, slab, top + half},
+              "Terrain");
+    StaticBox(name + "_Back", ground, c + Vector3(0, -slab / 2, (end + half) / 2), {2 * w, slab, half - end},
+              "Terrain");
+    // The pit: its floor, and the walls between the slab's bottom and the floor.
+    const float length = end - top + 2;
+    StaticBox(name + "_PitFloor", ground, c + Vector3(0, -depth - 0.5f, (top + end) / 2),
+              {2 * w + 2, 1, length}, "Terrain");
+    for (int sx : {-1, 1})
+        StaticBox(name + "_PitWall" + std::to_string(sx), ground,
+                  c + Vector3(sx * (w + 0.5f), -(slab + depth) / 2, (top + end) / 2),
+                  {1, depth - slab, length}, "Terrain");
+    StaticBox(name + "_PitWallFront", ground, c + Vector3(0, -(slab + depth) / 2, top - 0.5f),
+              {2 * w, depth - slab, 1}, "Terrain");
+    StaticBox(name + "_PitWallBack", ground, c + Vector3(0, -(slab + depth) / 2, end + 0.5f),
+              {2 * w, depth - slab, 1}, "Terrain");
+    // The ramp, its top face from the ground at RampTop down to the landing at RampBottom.
+    const float run = bottom - top, thickness = 0.5f;
+    const float rampLength = std::sqrt(run * run + depth * depth);
+    const Vector3 normal = Vector3(0, run, depth) / rampLength;
+    SceneObject* ramp = StaticBox(name + "_Ramp", ground,
+                                  c + Vector3(0, -depth / 2, (top + bottom) / 2) - normal * (thickness / 2),
+                                  {2 * w, thickness, rampLength}, "Terrain");
+    ramp->transform().SetRotation(sky::Quat::Euler(std::atan2(depth, run) * sky::Mathf::Rad2Deg, 0, 0));
+}
+
 // One 2-unit slab per block cell, top at 0; the lake cell is a basin with a rim under the streets.
 void AddGround(SceneObject* city) {
     SceneObject* ground = SceneObject::Create("Ground", city);
@@ -70,6 +105,10 @@ void AddGround(SceneObject* city) {
         for (int iz = 0; iz < Plan::BlocksPerSide; ++iz) {
             const Vector3 c = Plan::BlockCenter(ix, iz);
             const std::string name = "Ground_" + std::to_string(ix) + "_" + std::to_string(iz);
+            if (Plan::HasMetro(ix, iz)) {
+                AddMetroPit(ground, name, c, slab);
+                continue;
+            }
             if (!IsLake(ix, iz)) {
                 StaticBox(name, ground, c + Vector3(0, -slab / 2, 0),
                           {Plan::BlockPitch, slab, Plan::BlockPitch}, "Terrain");
@@ -312,7 +351,7 @@ SceneObject* BuildCity(SceneObject* root) {
     AddParkedVehicles(root);
     AddGarage(root);
     AddTankSpot(root);
-    AddTraffic(root);
+    AddTrafficLights(root, *AddTraffic(root));
 
     // The stash starts after the build, so the list is complete by then.
     auto* stash = SceneObject::Create("StashManager", root)->AddComponent<StashManager>();

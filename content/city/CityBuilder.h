@@ -30,10 +30,27 @@ struct CityPlan {
     static constexpr int LakeBlockX = 1, LakeBlockZ = 1;
     static constexpr float WaterSurface = -0.5f;
 
+    // Metro stations: a sunken entrance in the courtyard of these blocks, a ramp down to a landing.
+    static constexpr int MetroStations = 3;
+    static constexpr int MetroCells[MetroStations][2] = {{4, 5}, {7, 2}, {2, 7}};
+    // Along the courtyard's +z arm: the ramp runs from RampTop to RampBottom, the landing to PitEnd.
+    static constexpr float MetroRampTop = 18.0f, MetroRampBottom = 25.0f, MetroPitEnd = 28.0f;
+    static constexpr float MetroPitHalfWidth = 2.0f, MetroPitDepth = 3.0f;
+
     // Centre of the block at grid cell (ix, iz), on the ground.
     static sky::Vector3 BlockCenter(int ix, int iz) {
         return {-Size / 2 + (static_cast<float>(ix) + 0.5f) * BlockPitch, 0.0f,
                 -Size / 2 + (static_cast<float>(iz) + 0.5f) * BlockPitch};
+    }
+    // A station's origin: on the ground, over the middle of its landing.
+    static sky::Vector3 MetroStation(int i) {
+        return BlockCenter(MetroCells[i][0], MetroCells[i][1]) +
+               sky::Vector3(0.0f, 0.0f, (MetroRampBottom + MetroPitEnd) / 2);
+    }
+    static bool HasMetro(int ix, int iz) {
+        for (const auto& cell : MetroCells)
+            if (cell[0] == ix && cell[1] == iz) return true;
+        return false;
     }
 };
 
@@ -60,6 +77,9 @@ inline constexpr const char* Elder = "City.Civilian.Elder";
 inline constexpr const char* All[4] = {Office, Tourist, Jogger, Elder};
 } // namespace Civilian
 inline constexpr const char* Driver = "City.Driver";
+inline constexpr const char* DriverModel = "City.DriverModel"; // the seated driver seen through the windows
+inline constexpr const char* DriverSeat = "City.DriverSeat";   // his hit box
+inline constexpr const char* TrafficDriver = "City.TrafficDriver";
 inline constexpr const char* SimpleController = "City.SimpleController";
 inline constexpr const char* PedestrianController = "City.PedestrianController";
 inline constexpr const char* SmartController = "City.SmartController";
@@ -109,6 +129,9 @@ std::shared_ptr<const RoadMap> CityRoadMap(bool pedestrian);
 // The city's traffic manager under `city`: the two maps, the lane settings, the pedestrian weight markers
 // and the traffic cars' drivers.
 TrafficManager* AddTraffic(sky::SceneObject* city);
+// A pair of traffic lights at every crossroad of `traffic`'s road map (one for each street, out of step),
+// with the lamps and the red blockers across the lanes that come in; under "TrafficLights" in `city`.
+sky::SceneObject* AddTrafficLights(sky::SceneObject* city, const TrafficManager& traffic);
 
 // The pick-up manager with the drop templates of the city's people and the pick-up sounds.
 PickUpManager* AddPickUpManager(sky::SceneObject* parent);

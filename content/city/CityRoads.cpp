@@ -141,7 +141,10 @@ void AddWeightMarkers(SceneObject* parent) {
 
 CONTENT_REGISTER {
     sky::Engine::RegisterTemplate(CityTemplates::Driver, [](SceneObject& o) {
-        o.AddComponent<DummyDriver>()->DriverNPC = CityTemplates::Civilian::Office;
+        auto* driver = o.AddComponent<DummyDriver>();
+        driver->DriverNPC = CityTemplates::Civilian::Office;
+        driver->DriverModel = CityTemplates::DriverModel;
+        driver->DriverVehStatusPrefab = CityTemplates::DriverSeat;
     });
 }
 

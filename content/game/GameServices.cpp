@@ -52,6 +52,7 @@
 #include "quests/CollectionPickUpsManager.h"
 #include "quests/DialogManager.h"
 #include "quests/GameEventManager.h"
+#include "quests/MetroManager.h"
 #include "quests/QwestTimerManager.h"
 
 #include <functional>
@@ -211,6 +212,7 @@ std::vector<ManagerPresence> GameManagers() {
         {"UIMarkManager", [] { return UIMarkManager::Instance(); }},
         {"MiniMap", [] { return MiniMap::Instance(); }},
         {"DangerIndicator", [] { return DangerIndicator::Instance(); }},
+        {"MetroManager", [] { return MetroManager::InstanceExists() ? &MetroManager::Instance() : nullptr; }},
         {"UIDescriptor", [] { return UIDescriptor::Instance(); }},
         {"QualityManager", [] { return &QualityManager::Instance(); }},
         {"WaitingPanelController", [] { return WaitingPanelController::Instance(); }},

@@ -18,6 +18,7 @@
 #include "content/items/ItemCatalogue.h"
 #include "content/items/PowerUpTimers.h"
 #include "content/quests/CityQuests.h"
+#include "content/quests/MetroStations.h"
 #include "content/quests/QuestInterface.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sound/SoundContent.h"
@@ -73,6 +74,8 @@ CONTENT_REGISTER {
         content::BuildQuestInterface(interface);
         content::AddFreeMoneyButton(interface->PanelManager->FirstOpen.Get());
         content::BuildHud(interface, hero);
+        // The metro, after the HUD: its map is the HUD's full-screen map and its stations carry map marks.
+        content::AddMetro(interface, controls);
         // The banner strip takes the bottom of the screen from the interface root's panels.
         content::AddBannerStrip(uiCanvas, interface->sceneObject());
         content::AddPowerUpTimers(gameCanvas);

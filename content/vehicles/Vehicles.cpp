@@ -1,10 +1,12 @@
 #include "content/vehicles/Vehicles.h"
 
 #include "character/WaterSensor.h"
+#include "city/PoliceSiren.h"
 #include "combat/Explosion.h"
 #include "content/Content.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
+#include "frontend/MarkForMiniMap.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -201,6 +203,40 @@ std::vector<std::shared_ptr<sky::AudioClip>> EngineClips(const CarModel& m) {
     return clips;
 }
 
+// The light bar on the roof, the siren and the two blinking marks the mini-map shows.
+void AddSiren(SceneObject& o, const CarModel& m) {
+    auto* bar = SceneObject::Create("Siren", &o);
+    bar->transform().SetLocalPosition({0.0f, m.size.y + 0.1f, -0.3f});
+    auto* siren = o.AddComponent<PoliceSiren>();
+    auto lamp = [bar](const char* name, float x, const sky::Color& colour) {
+        auto* l = SceneObject::Create(name, bar);
+        l->transform().SetLocalPosition({x, 0.0f, 0.0f});
+        auto* light = l->AddComponent<sky::Light>();
+        light->type = sky::LightType::Point;
+        light->color = colour;
+        light->range = 8.0f;
+        return l;
+    };
+    const sky::Color blue{0.1f, 0.3f, 1.0f, 1.0f}, red{1.0f, 0.1f, 0.1f, 1.0f};
+    siren->BlueLight = lamp("BlueLight", -0.4f, blue);
+    siren->RedLight = lamp("RedLight", 0.4f, red);
+    auto mark = [bar](const char* name, const sky::Color& colour) {
+        auto* markObject = SceneObject::Create(name, bar);
+        markObject->SetLayer(MarkForMiniMap::MMLayer);
+        auto* icon = markObject->AddComponent<MarkForMiniMap>();
+        icon->IconImage = "Map_Police";
+        icon->Color = colour;
+        icon->SortLayer = 1.0f;
+        return markObject;
+    };
+    siren->BlueMark = mark("BlueMark", blue);
+    siren->RedMark = mark("RedMark", red);
+    auto* source = bar->AddComponent<sky::AudioSource>();
+    source->loop = true;
+    siren->SirenAudioSource = source;
+    siren->SirenSound = Clip("PoliceSiren", 4.0f);
+}
+
 // A car body. While it stands parked a low box carries it instead of the wheels.
 void BuildCar(SceneObject& o, const CarModel& m) {
     const float w = m.size.x, h = m.size.y, l = m.size.z;
@@ -283,7 +319,8 @@ void BuildCar(SceneObject& o, const CarModel& m) {
     car->Acceleration = m.acceleration;
     car->VehiclePoints.CenterOfMass = point("CenterOfMass", {0.0f, 0.45f, 0.1f});
     car->VehiclePoints.DriverPosition = point("DriverPosition", {-0.4f, 0.8f, 0.1f});
-    car->VehiclePoints.TrafficDriverPosition = point("TrafficDriverPosition", {-0.4f, 0.8f, 0.1f});
+    // A traffic driver's look-ahead box starts here, at the bonnet's front.
+    car->VehiclePoints.TrafficDriverPosition = point("TrafficDriverPosition", {0.0f, 0.6f, l / 2.0f - 0.3f});
     // 0 and 1 the two sides, 2 where a driver pulled out lands, 3 where the hero stands to pull him out,
     // 4 where a dead driver falls.
     car->VehiclePoints.EnterFromPositions = {
@@ -293,12 +330,14 @@ void BuildCar(SceneObject& o, const CarModel& m) {
     car->VehiclePoints.JumpOutPosition = point("JumpOut", {-side - 0.2f, 0.3f, 0.2f});
     car->ExitLeftMinDistance = side + 0.2f;
     car->ExitRightMinDistance = side + 0.2f;
+    if (m.name == VehicleList::Police) AddSiren(o, m);
 }
 
 // The seated pose the hero's rig is blended onto: the same bone names as his, thighs forward and shins
 // down from the knees.
-SceneObject* SeatSkeleton(SceneObject* model) {
-    auto* seat = SceneObject::Create("DriverSeat", model);
+// The dead driver's is slumped over the wheel.
+SceneObject* SeatSkeleton(SceneObject* model, bool dead = false) {
+    auto* seat = SceneObject::Create(dead ? "DriverSeatDead" : "DriverSeat", model);
     seat->transform().SetLocalPosition({-0.4f, 0.5f, 0.1f});
     auto* metarig = SceneObject::Create("metarig", seat);
     auto bone = [](const char* name, SceneObject* parent, const Vector3& at, float pitch) {
@@ -308,7 +347,7 @@ SceneObject* SeatSkeleton(SceneObject* model) {
         return b;
     };
     auto* hips = bone("hips", metarig, {0.0f, 0.0f, 0.0f}, 0.0f);
-    auto* spine = bone("spine", hips, {0.0f, 0.12f, 0.0f}, -10.0f);
+    auto* spine = bone("spine", hips, {0.0f, 0.12f, 0.0f}, dead ? 35.0f : -10.0f);
     bone("chest", spine, {0.0f, 0.2f, 0.0f}, 0.0f);
     for (float side : {-1.0f, 1.0f}) {
         const bool left = side < 0;
@@ -327,7 +366,7 @@ void BuildCarModel(SceneObject& o, const CarModel& m) {
     data->MaxHeight = h;
     data->MaxWidth = w;
     data->PlayerDriverStatusPosition = {-0.4f, 0.8f, 0.1f};
-    data->DriverStatusPosition = {-0.4f, 0.8f, 0.1f};
+    data->DriverStatusPosition = {0.0f, 0.3f, 0.0f}; // on the AI driver's hips
 
     auto* body = SceneObject::Create("Body", &o);
     body->AddComponent<sky::MeshRenderer>();
@@ -352,7 +391,8 @@ void BuildCarModel(SceneObject& o, const CarModel& m) {
     }
     auto* seat = SeatSkeleton(&o);
     data->Skeleton = seat;
-    data->SkeletonDead = seat;
+    data->SkeletonDead = SeatSkeleton(&o, true);
+    data->PlayerOnlyDeadSkeleton = seat; // the hero's own death in the seat has its own camera, not a slump
 
     data->GetOutAnimationTime = m.getOutTime;
     data->PitchOffset = m.pitchOffset;
