@@ -5,7 +5,9 @@
 #include "city/DriverStatus.h"
 #include "city/FactionsManager.h"
 #include "city/HumanoidStatusNPC.h"
+#include "city/SmartHumanoidAnimationController.h"
 #include "city/SmartHumanoidController.h"
+#include "city/SmartHumanoidWeaponController.h"
 #include "city/TrafficDriver.h"
 #include "city/TrafficManager.h"
 #include "foundation/PoolManager.h"
@@ -192,13 +194,20 @@ sky::Routine DummyDriver::GetOutRoutine(bool force, sky::Ref<HitEntity> disturbe
     initedStatusNpc = dynamic_cast<HumanoidStatusNPC*>(taken->StatusNpc.Get());
     if (vehicle) taken->sceneObject()->SetParent(vehicle->sceneObject(), true);
     RideAlong(*taken, true);
-    // The NPC's in-car animation comes with its combat animation controller.
+    if (SmartHumanoidController* controller = smart.Get())
+        if (SmartHumanoidAnimationController* motor = controller->AnimationController.Get())
+            motor->StartInCar(static_cast<int>(vehicle ? vehicle->GetVehicleType() : VehicleType::Car), force,
+                              dead);
     co_await sky::Wait::EndOfFrame();
 
     BaseNPC* npc = npcRef.Get();
     vehicle = vehicleRef.Get();
     if (!npc) co_return;
-    if (SmartHumanoidController* controller = smart.Get()) controller->sceneObject()->SetActive(false);
+    if (SmartHumanoidController* controller = smart.Get()) {
+        if (SmartHumanoidWeaponController* weapons = controller->WeaponController.Get())
+            weapons->HideWeapon();
+        controller->sceneObject()->SetActive(false);
+    }
     // The door the driver leaves by, checked against the vehicle's door points.
     const int door = force ? ForcedExitDoor : (dead ? DeadExitDoor : NormalExitDoor);
     const auto* points = vehicle ? &vehicle->VehiclePoints.EnterFromPositions : nullptr;
@@ -219,7 +228,11 @@ sky::Routine DummyDriver::GetOutRoutine(bool force, sky::Ref<HitEntity> disturbe
 
     npc = npcRef.Get();
     if (!npc) co_return;
-    if (SmartHumanoidController* controller = smart.Get()) controller->sceneObject()->SetActive(true);
+    if (SmartHumanoidController* controller = smart.Get()) {
+        if (SmartHumanoidWeaponController* weapons = controller->WeaponController.Get())
+            weapons->ShowWeapon();
+        controller->sceneObject()->SetActive(true);
+    }
     RideAlong(*npc, false);
     npc->sceneObject()->SetParent(nullptr, true);
     HumanoidStatusNPC* status = initedStatusNpc.Get();

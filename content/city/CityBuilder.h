@@ -77,6 +77,7 @@ inline constexpr const char* Elder = "City.Civilian.Elder";
 inline constexpr const char* All[4] = {Office, Tourist, Jogger, Elder};
 } // namespace Civilian
 inline constexpr const char* Driver = "City.Driver";
+inline constexpr const char* PoliceDriver = "City.PoliceDriver";
 inline constexpr const char* DriverModel = "City.DriverModel"; // the seated driver seen through the windows
 inline constexpr const char* DriverSeat = "City.DriverSeat";   // his hit box
 inline constexpr const char* TrafficDriver = "City.TrafficDriver";

@@ -10,6 +10,7 @@
 #include "city/VehicleDriversWeight.h"
 #include "content/Content.h"
 #include "content/city/CityBuilder.h"
+#include "content/vehicles/Vehicles.h"
 #include "platform/core/Engine.h"
 
 #include <string>
@@ -146,6 +147,12 @@ CONTENT_REGISTER {
         driver->DriverModel = CityTemplates::DriverModel;
         driver->DriverVehStatusPrefab = CityTemplates::DriverSeat;
     });
+    sky::Engine::RegisterTemplate(CityTemplates::PoliceDriver, [](SceneObject& o) {
+        auto* driver = o.AddComponent<DummyDriver>();
+        driver->DriverNPC = CityTemplates::Police;
+        driver->DriverModel = CityTemplates::DriverModel;
+        driver->DriverVehStatusPrefab = CityTemplates::DriverSeat;
+    });
 }
 
 void BuildRoadNodes(SceneObject* parent) {
@@ -171,6 +178,11 @@ TrafficManager* AddTraffic(SceneObject* city) {
     traffic->CiviliansWeightPoints = markers;
     auto* drivers = o->AddComponent<VehicleDriversWeight>();
     drivers->DefaultDriver = CityTemplates::Driver;
+    // An officer drives the police car.
+    VehicleDriversWeight::VehicleDistribution police;
+    police.Vehicle = VehicleTemplates::PoliceCar;
+    police.Distribution.Chances = {{CityTemplates::PoliceDriver, 100}};
+    drivers->VehicleDistributions.push_back(std::move(police));
     traffic->VehicleDriversWeight = drivers;
     return traffic;
 }

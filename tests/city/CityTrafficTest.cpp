@@ -4,6 +4,7 @@
 #include "city/VehicleDriversWeight.h"
 #include "content/Content.h"
 #include "content/city/CityBuilder.h"
+#include "content/vehicles/Vehicles.h"
 #include "foundation/PoolManager.h"
 #include "foundation/SectorManager.h"
 #include "platform/core/Engine.h"
@@ -126,6 +127,14 @@ TEST_F(CityTrafficTest, LanesOfTheCityStopShortOfItsCrossroads) {
     const RoadMapPoint* walk = traffic.FindClosestPedestrianPoint({10, 0, 9});
     ASSERT_NE(walk, nullptr);
     EXPECT_EQ(walk->Point, Vector3(8.5f, 0, 8.5f));
+}
+
+TEST_F(CityTrafficTest, AnOfficerDrivesThePoliceCarAndAnOfficeWorkerTheOtherCars) {
+    const VehicleDriversWeight* drivers = TrafficManager::Instance().VehicleDriversWeight.Get();
+    ASSERT_NE(drivers, nullptr);
+    EXPECT_EQ(drivers->GetVehicleDriver(content::VehicleTemplates::PoliceCar),
+              content::CityTemplates::PoliceDriver);
+    EXPECT_EQ(drivers->GetVehicleDriver(content::VehicleTemplates::Sedan), content::CityTemplates::Driver);
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include "city/FactionsManager.h"
 #include "city/PoliceSiren.h"
 #include "city/SmartHumanoidController.h"
+#include "city/SmartHumanoidWeaponController.h"
 #include "city/TrafficDriver.h"
 #include "city/TrafficManager.h"
+#include "combat/Weapon.h"
 #include "content/vehicles/Vehicles.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/RigidBody.h"
 #include "vehicles/DrivableVehicle.h"
@@ -187,6 +190,29 @@ INSTANTIATE_TEST_SUITE_P(Doors, NpcDriverGetOutTest,
                                            GetOutCase{"Forced", true, false, 2, -1.0f},
                                            GetOutCase{"Dead", false, true, 4, 1.7f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NpcDriverTest, TheOfficerInThePoliceCarGetsOutPosedForTheCarWithHisWeaponAwayUntilHeIsOut) {
+    DrivableVehicle* car = Car(Cars::PoliceCar);
+    auto* driver = pool->GetFromPool<DummyDriver>(People::PoliceDriver, car->transform().position(),
+                                                  car->transform().rotation());
+    driver->sceneObject()->SetParent(car->sceneObject(), true);
+    driver->InitDriver(car);
+    EXPECT_EQ(driver->DriverStatus->Faction, Faction::Police);
+    driver->InitOutOfVehicle(true, hero, false);
+    Steps(2);
+    BaseNPC* npc = driver->InitedStatusNPC()->BaseNPC.Get();
+    auto* smart = dynamic_cast<SmartHumanoidController*>(npc->CurrentController());
+    ASSERT_NE(smart, nullptr);
+    Animator* animator = npc->NPCAnimator.Get();
+    EXPECT_EQ(animator->GetInteger("VehicleType"), static_cast<int>(VehicleType::Car));
+    EXPECT_TRUE(animator->GetBool("ForceGet"));
+    EXPECT_FALSE(animator->GetBool("DeadInCar"));
+    Weapon* weapon = smart->WeaponController ? smart->WeaponController->CurrentWeapon() : nullptr;
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_FALSE(weapon->sceneObject()->activeSelf());
+    Seconds(Data(car).forceGetOutAnimationLength + 0.1f);
+    EXPECT_TRUE(weapon->sceneObject()->activeSelf());
+}
 
 TEST_F(NpcDriverTest, AThrownOutDriverIsARagdollPushedAlongTheThrowAndTheHerosDeedIsJudgedByWakingUp) {
     const struct {
