@@ -1,4 +1,5 @@
 #include "character/PlayerInteractionsManager.h"
+#include "quests/GameEventManager.h"
 
 #include "camera/CameraManager.h"
 #include "camera/CameraMode.h"
@@ -93,7 +94,7 @@ void CameraToStartMode(Player& hero, bool target, bool defaultConfiguration) {
 }
 
 void RefreshQwestArrow() {
-    // The quest marker follows the marked quest's target; it joins with the quest screens.
+    if (GameEventManager* quests = GameEventManager::Find()) quests->RefreshQwestArrow();
 }
 
 // The mini-map follows the vehicle; none takes it back to the hero.
@@ -140,6 +141,8 @@ bool PlayerInteractionsManager::IsPlayerInMetro() {
 }
 
 bool PlayerInteractionsManager::InteractionsAllowed() const {
+    if (const GameEventManager* quests = GameEventManager::Find(); quests && quests->MassacreTaskActive)
+        return false;
     const PlayerManager* players = PlayerManager::Find();
     return !(players && players->WeaponIsRecharging());
 }

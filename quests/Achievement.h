@@ -34,6 +34,8 @@ public:
     virtual void SaveAchiev();
     // The stored state, the current one stored when there is none; an unreadable record starts afresh.
     virtual void LoadAchiev();
+    // Done: out of the active list, saved at once, the reward paid and the popup shown.
+    virtual void AchievComplite();
 
     // Achievements never see purchases of single items.
     void BuyItemEvent(GameItem*) override {}
@@ -41,6 +43,9 @@ public:
 protected:
     // The progress needed; 0 when the kind counts no progress.
     virtual int32_t Target() const { return 0; }
+    // Reads the stored record into achiveParams; a missing one is stored from the current state. False,
+    // with achiveParams untouched, when the stored record can't be read.
+    bool ReadRecord();
 };
 
 template <> struct ObjectDescription<Achievement::SaveLoadAchievmentStruct> {

@@ -2,6 +2,7 @@
 // A step of a quest. Only the quest's current task runs: it is started, takes the game events routed to its
 // quest and ends itself by moving its quest on, to NextTask or back to PrevTask.
 
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "quests/IEvent.h"
 
@@ -10,9 +11,13 @@
 #include <vector>
 
 namespace sky {
+class Component;
 class SceneObject;
-}
+} // namespace sky
 class Qwest;
+class QwestPoint;
+class QwestVehiclePoint;
+class QuestForBuyItem;
 
 class BaseTask : public GameEventHandlers {
 public:
@@ -40,8 +45,30 @@ public:
         out.emplace_back("DialogData", &DialogData);
         out.emplace_back("EndDialogData", &EndDialogData);
     }
+    // Every screen-marker type name the task uses, with its member, checked as quests load.
+    virtual void MarkTypes(std::vector<std::pair<const char*, const std::string*>>&) const {}
+    // The class name, as the asset's type tag and the search object's name carry it.
+    virtual const char* Kind() const { return "BaseTask"; }
+    // The kind goes back to PrevTask when the player breaks a precondition.
+    virtual bool StepsBack() const { return false; }
+
+    Qwest* Quest() const { return CurrentQwest; }
 
 protected:
+    // Moves the owning quest on to `task` with the plain quest rule (none: the quest is complete).
+    void MoveOn(BaseTask* task);
+    // Steps the quest back to PrevTask. Without one there is nothing to go back to, so the quest fails
+    // rather than counting as done.
+    void StepBack();
+
+    // A pooled on-foot or driving point for this task at `at`, held in `held` until it is reached, returned
+    // or taken back by Finished; the task's target while it stands. None when the template makes no point.
+    QwestPoint* PlaceOnFootPoint(const sky::Vector3& at, float additionalRadius, sky::Ref<QwestPoint>& held);
+    QwestVehiclePoint* PlaceDrivingPoint(const sky::Vector3& at, float radius,
+                                         sky::Ref<QwestVehiclePoint>& held);
+    // Gives a still-held point back to the pool.
+    static void ReturnPoint(sky::Component* held);
+
     sky::Ref<sky::SceneObject> Target;
     Qwest* CurrentQwest = nullptr;
 };

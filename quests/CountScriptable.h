@@ -6,6 +6,8 @@
 
 #include <string>
 
+class GameEventManager;
+
 class CountScriptable {
 public:
     virtual ~CountScriptable() = default;
@@ -30,4 +32,30 @@ public:
 private:
     PlayerInfoManager* Manager();
     sky::Ref<PlayerInfoManager> manager;
+};
+
+// A number read from the game scene's quest manager (0 without one), shown while above 0.
+class GameEventCount : public CountScriptable {
+public:
+    bool NeedShow() override { return Count() > 0; }
+    std::string GetValue() override { return std::to_string(Count()); }
+
+protected:
+    virtual int Count() = 0;
+    GameEventManager* Manager();
+
+private:
+    sky::Ref<GameEventManager> manager;
+};
+
+// The achievements not done yet.
+class AchievmentCount : public GameEventCount {
+protected:
+    int Count() override;
+};
+
+// The quests under way.
+class QuestCount : public GameEventCount {
+protected:
+    int Count() override;
 };

@@ -10,8 +10,8 @@ void CounterTask::Init(Qwest* qwest) {
 void CounterTask::TaskStart() {
     if (++checkedCount < TaskChecksCount) {
         BaseTask::TaskStart();
-        CurrentQwest->MoveToTask(ReturnTask);
+        MoveOn(ReturnTask);
         return;
     }
-    CurrentQwest->MoveToTask(NextTask);
+    MoveOn(NextTask);
 }

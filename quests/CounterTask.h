@@ -11,6 +11,7 @@ public:
 
     void Init(Qwest* qwest) override;
     void TaskStart() override;
+    const char* Kind() const override { return "CounterTask"; }
 
     int CheckedCount() const { return checkedCount; }
 

@@ -4,18 +4,23 @@
 #include "foundation/PointSoundManager.h"
 #include "foundation/PoolManager.h"
 #include "frontend/InGameLogManager.h"
+#include "frontend/MarkForMiniMap.h"
 #include "frontend/UIGame.h"
+#include "frontend/UIMarkManager.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Application.h"
 #include "quests/Achievement.h"
 #include "quests/BaseTask.h"
+#include "quests/CollectionPickUpsManager.h"
 #include "quests/Dialog.h"
 #include "quests/Qwest.h"
 #include "quests/QwestPoints.h"
 #include "quests/QwestProfile.h"
 #include "quests/QwestSerialization.h"
+#include "quests/QwestTimerManager.h"
+#include "quests/SearchProcess.h"
 #include "quests/StartSpontaiousQuest.h"
 
 #include <algorithm>
@@ -57,8 +62,10 @@ void GameEventManager::Awake() {
     sky::Application::quitting().Add(this, [this] { SaveAchievements(); });
 
     if (sky::SceneObject* marks = MapMarksListTransform.Get())
-        for (sky::SceneObject* mark : marks->children())
+        for (sky::SceneObject* mark : marks->children()) {
+            if (auto* icon = mark->GetComponent<MarkForMiniMap>()) icon->HideIcon();
             mark->SetActive(false);
+        }
 
     LoadQwests();
 
@@ -120,6 +127,7 @@ void GameEventManager::LoadQwests() {
             sky::Log::Error("GameEventManager: the quest " + q->Name + " has no tasks and is left out");
     }
     CheckDialogs();
+    CheckTasks();
 
     const QwestProfile::StatusTable status = QwestProfile::QwestStatus();
     for (Qwest* q : allQwests) {
@@ -150,6 +158,25 @@ void GameEventManager::CheckDialogs() const {
                                    std::string(member) + ")");
         }
     }
+}
+
+void GameEventManager::CheckTasks() const {
+    const auto& known = SelectiveStringTagsContainer::MarkType();
+    for (const Qwest* q : allQwests)
+        for (size_t i = 0; i < q->TasksList.size(); ++i) {
+            const BaseTask* task = q->TasksList[i];
+            const std::string where =
+                "the quest " + q->Name + ", task " + std::to_string(i) + " (" + task->Kind() + ")";
+            if (task->StepsBack() && !task->PrevTask)
+                sky::Log::Warning("GameEventManager: " + SerializedQwests + ": " + where +
+                                  " steps back but has no PrevTask; stepping back fails the quest");
+            std::vector<std::pair<const char*, const std::string*>> types;
+            task->MarkTypes(types);
+            for (auto& [member, type] : types)
+                if (std::find(known.begin(), known.end(), *type) == known.end())
+                    sky::Log::Error("GameEventManager: " + SerializedQwests + ": " + where + " (" + member +
+                                    ") names the unknown mark type '" + *type + "'");
+        }
 }
 
 // ---- placement ----
@@ -190,10 +217,13 @@ void GameEventManager::ToggleQwestMark(Qwest* qwest, bool toggle) {
         mark = marks->children()[static_cast<size_t>(qwest->MMMarkId)];
         qwest->MarkForMiniMap = mark;
     }
+    auto* icon = mark->GetComponent<MarkForMiniMap>();
     if (toggle) {
         mark->transform().SetPosition(qwest->StartPosition);
         mark->SetActive(true);
+        if (icon) icon->ShowIcon();
     } else {
+        if (icon) icon->HideIcon();
         mark->SetActive(false);
     }
 }
@@ -248,6 +278,8 @@ void GameEventManager::QwestResolved(Qwest* qwest) {
 
 void GameEventManager::QwestFailed(Qwest* qwest) {
     if (!Contains(ActiveQwests, qwest)) return;
+    // A quest that fails as it starts (its first task can't go back) leaves no countdown running.
+    if (QwestTimerManager* timer = QwestTimerManager::Find()) timer->QwestCanceled(qwest);
     if (BaseTask* task = qwest->GetCurrentTask()) task->Finished();
     Erase(ActiveQwests, qwest);
     SetMarkedToFirstActive(qwest);
@@ -262,15 +294,26 @@ void GameEventManager::QwestFailed(Qwest* qwest) {
 }
 
 // The screen arrow is the screen-marker manager's; a scene without one has no arrow to point.
-void GameEventManager::RefreshQwestArrow() {}
+void GameEventManager::RefreshQwestArrow() {
+    UIMarkManager* marks = UIMarkManager::Instance();
+    if (!marks) return;
+    sky::SceneObject* target = MarkedQwest ? MarkedQwest->GetQwestTarget() : nullptr;
+    marks->SetTargetStaticMark(target);
+    marks->ActivateStaticMark(target && QwestProfile::QwestArrow());
+}
 
 void GameEventManager::Update() {
     sky::SceneObject* mark = MMMark.Get();
     if (!mark) return;
     if (!mark->activeSelf()) mark->SetActive(true);
-    // Without a target the mark stays where it last was.
-    if (const sky::SceneObject* target = MarkedQwest ? MarkedQwest->GetQwestTarget() : nullptr)
+    auto* icon = mark->GetComponent<MarkForMiniMap>();
+    // Without a target the mark stays where it last was, its icon hidden.
+    if (const sky::SceneObject* target = MarkedQwest ? MarkedQwest->GetQwestTarget() : nullptr) {
         mark->transform().SetPosition(target->transform().position());
+        if (icon) icon->ShowIcon();
+    } else if (icon) {
+        icon->HideIcon();
+    }
 }
 
 bool GameEventManager::IsSpontanious(const std::string& questName) const {
@@ -282,8 +325,9 @@ bool GameEventManager::IsSpontanious(const std::string& questName) const {
 }
 
 bool GameEventManager::StartSpontaiousQuestMethod() {
-    // The mission manager's veto and the draw of the offers join with the missions and the quest tasks.
-    const StartSpontaiousQuest* spontaneous = startSpontaniousQuest.Get();
+    // The missions' veto comes with the mission manager.
+    StartSpontaiousQuest* spontaneous = startSpontaniousQuest.Get();
+    if (spontaneous) spontaneous->RandomiseTheRewards();
     const sky::SceneObject* branch = spontaneous ? spontaneous->spontaneousQuestBranche.Get() : nullptr;
     if (!branch) return true;
     const QwestProfile::StatusTable status = QwestProfile::QwestStatus();
@@ -298,7 +342,8 @@ bool GameEventManager::StartSpontaiousQuestMethod() {
 void GameEventManager::SaveAchievements() {
     for (Achievement* a : allAchievements)
         if (a) a->SaveAchiev();
-    // The collectibles' "Collections" join here with CollectionPickUpsManager::SaveCollections.
+    if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
+        collections->SaveCollections();
 }
 
 void GameEventManager::LoadAchievements() {

@@ -99,6 +99,7 @@ public:
 private:
     void LoadQwests();
     void CheckDialogs() const;
+    void CheckTasks() const;
     void SetMarkedToFirstActive(Qwest* leaving);
 
     static inline SceneInstance<GameEventManager> s_instance;

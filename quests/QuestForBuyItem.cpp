@@ -1,10 +1,15 @@
 #include "quests/QuestForBuyItem.h"
 
+#include "character/PlayerInfoManager.h"
 #include "frontend/UIGame.h"
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
+#include "items/ShopManager.h"
+#include "quests/GameEventManager.h"
 #include "quests/QwestCompleteViewController.h"
 #include "quests/StartSpontaiousQuest.h"
+
+#include <cmath>
 
 namespace {
 
@@ -27,6 +32,27 @@ GameItem* BuyItemReward::RewardItem() const {
     return items && chosen ? items->GetItem(chosen->ID) : nullptr;
 }
 
+void BuyItemReward::UpdatePrice() {
+    const GameItem* item = RewardItem();
+    const StartSpontaiousQuest* spontaneous = StartSpontaiousQuest::Find();
+    if (!item || !spontaneous) return;
+    price = static_cast<int>(
+        std::nearbyint(spontaneous->discountValue * static_cast<float>(item->ShopVariables.price)));
+    if (item->ShopVariables.gemPrice) price *= rewardIsACarNotAWeapon ? 500 : 2000;
+}
+
+void BuyItemReward::BuyItem() {
+    GameItem* item = RewardItem();
+    PlayerInfoManager* counters = PlayerInfoManager::Instance();
+    if (!item || !counters || PlayerInfoManager::Money() < price) return;
+    counters->ChangeInfoValue(PlayerInfoType::Money, -price, false);
+    if (GameEventManager* bus = GameEventManager::Find()) {
+        bus->Event().GetShopEvent();
+        bus->Event().BuyItemEvent(item);
+    }
+    if (ShopManager* shop = ShopManager::Instance()) shop->Give(item, true);
+}
+
 bool BuyItemReward::IsHaveBuyReward() const {
     return RewardItem() != nullptr;
 }
@@ -47,6 +73,7 @@ QuestForBuyItem::QuestForBuyItem(const Qwest& other) {
 void QuestForBuyItem::MoveToTask(BaseTask* task) {
     Qwest::MoveToTask(task);
     if (task || !buyItemReward.isBuyRewardActive) return;
+    buyItemReward.UpdatePrice();
     if (auto* ui = Game::UI::UIGame::Instance())
         if (auto* panel = ui->questCompleteUI.Get()) panel->ShowBuyItemPanel(OfferHeader, buyItemReward);
 }

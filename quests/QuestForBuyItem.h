@@ -17,6 +17,11 @@ public:
     // The registry knows the offered item.
     bool IsHaveBuyReward() const;
     GameItem* RewardItem() const;
+    // The offer's price: the discount of the spontaneous quests times the item's shop price, rounded half
+    // to even; a price in gems is turned into money (× 500 for a car, × 2000 for a weapon).
+    void UpdatePrice();
+    // The offer's buy button: nothing below `price` money; else pays it and gives the item.
+    void BuyItem();
 
 private:
     int rewardItemID = 0; // not used

@@ -13,17 +13,21 @@ namespace Game::GlobalComponent::Qwest {
 
 void QwestCompleteViewController::Awake() {
     SetHandler("Confirm", [this] { Confirm(); });
+    SetHandler("BuyItem", [this] {
+        if (shownOffer) shownOffer->BuyItem();
+    });
 }
 
 void QwestCompleteViewController::Show(const UniversalReward& reward) {
     if (!reward.IsHaveReward()) return;
+    shownOffer = nullptr;
     FillReward(reward);
     Open();
 }
 
-void QwestCompleteViewController::ShowBuyItemPanel(const std::string& headerMessage,
-                                                   const BuyItemReward& reward) {
+void QwestCompleteViewController::ShowBuyItemPanel(const std::string& headerMessage, BuyItemReward& reward) {
     if (!reward.IsHaveBuyReward()) return;
+    shownOffer = &reward;
     if (auto* rows = m_RewardContent.Get()) ExtensionMethods::DestroyChildrens(rows->transform());
     if (auto* header = m_Header.Get()) header->text = headerMessage;
     Open();

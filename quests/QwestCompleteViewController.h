@@ -24,8 +24,8 @@ public:
 
     // Nothing for a reward without anything in it.
     void Show(const UniversalReward& reward);
-    // Nothing when the offered item doesn't exist.
-    void ShowBuyItemPanel(const std::string& headerMessage, const BuyItemReward& reward);
+    // Nothing when the offered item doesn't exist. The "BuyItem" handler buys the offer shown.
+    void ShowBuyItemPanel(const std::string& headerMessage, BuyItemReward& reward);
     void Confirm();
     void Pause(bool pause);
     void FillReward(const UniversalReward& reward);
@@ -37,6 +37,7 @@ public:
 
 private:
     void Open();
+    BuyItemReward* shownOffer = nullptr;
 };
 
 } // namespace Game::GlobalComponent::Qwest

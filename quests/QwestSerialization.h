@@ -5,9 +5,12 @@
 #include "foundation/OrvaneSerializier.h"
 #include "quests/BaseTask.h"
 #include "quests/CounterTask.h"
+#include "quests/FightTasks.h"
+#include "quests/QuestEnums.h"
 #include "quests/QuestForBuyItem.h"
 #include "quests/Qwest.h"
 #include "quests/ReachPointTask.h"
+#include "quests/VehicleTasks.h"
 
 template <> struct SharedDescription<Qwest> {
     static constexpr const char* Name = "Game.GlobalComponent.Qwest.Qwest";
@@ -70,6 +73,128 @@ template <> struct SharedDescription<CounterTask> {
     }
 };
 
+template <> struct SharedDescription<ReachPointTaskBuyTask> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.ReachPointTaskBuyTask";
+    using Base = ReachPointTask;
+    template <class X> static void Fields(FieldList<X>&) {}
+};
+
+template <> struct SharedDescription<FinishDrivingBuyTask> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.FinishDrivingBuyTask";
+    using Base = ReachPointTaskBuyTask;
+    template <class X> static void Fields(FieldList<X>&) {}
+};
+
+template <> struct SharedDescription<DriveToPointTask> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.DriveToPointTask";
+    using Base = BaseTask;
+    template <class X> static void Fields(FieldList<X>& f) {
+        f.Add("PointPosition", &DriveToPointTask::PointPosition);
+        f.Add("SpecificVehicleName", &DriveToPointTask::SpecificVehicleName);
+        f.Add("PointRadius", &DriveToPointTask::PointRadius);
+        f.Add("VehicleType", &DriveToPointTask::VehicleType);
+    }
+};
+
+template <> struct SharedDescription<DriveToPointBuyCarTask> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.DriveToPointBuyCarTask";
+    using Base = DriveToPointTask;
+    template <class X> static void Fields(FieldList<X>&) {}
+};
+
+template <> struct SharedDescription<LeaveACarAtPointTask> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.LeaveACarAtPointTask";
+    using Base = BaseTask;
+    template <class X> static void Fields(FieldList<X>& f) {
+        f.Add("PointPosition", &LeaveACarAtPointTask::PointPosition);
+        f.Add("SpecificVehicleName", &LeaveACarAtPointTask::SpecificVehicleName);
+        f.Add("VehicleType", &LeaveACarAtPointTask::VehicleType);
+        f.Add("Range", &LeaveACarAtPointTask::Range);
+        f.Add("PointRadius", &LeaveACarAtPointTask::PointRadius);
+        f.Add("AtPointDialog", &LeaveACarAtPointTask::AtPointDialog);
+    }
+};
+
+template <> struct SharedDescription<StealAVehicleTask> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.StealAVehicleTask";
+    using Base = BaseTask;
+    template <class X> static void Fields(FieldList<X>& f) {
+        f.Add("SpecificVehicleName", &StealAVehicleTask::SpecificVehicleName);
+        f.Add("VehicleType", &StealAVehicleTask::VehicleType);
+        f.Add("countVisualMarks", &StealAVehicleTask::countVisualMarks);
+        f.Add("markVisualType", &StealAVehicleTask::markVisualType);
+    }
+};
+
+template <> struct SharedDescription<CheckAVehicleTast> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.CheckAVehicleTast";
+    using Base = BaseTask;
+    template <class X> static void Fields(FieldList<X>& f) {
+        f.Add("countVisualMarks", &CheckAVehicleTast::countVisualMarks);
+        f.Add("markVisualType", &CheckAVehicleTast::markVisualType);
+        f.Add("carSpawnPoint", &CheckAVehicleTast::carSpawnPoint);
+    }
+};
+
+template <> struct SharedDescription<TeleportPlayerToPositionTask> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.TeleportPlayerToPositionTask";
+    using Base = BaseTask;
+    template <class X> static void Fields(FieldList<X>& f) {
+        f.Add("targetPosition", &TeleportPlayerToPositionTask::targetPosition);
+        f.Add("targetRotarion", &TeleportPlayerToPositionTask::targetRotarion);
+    }
+};
+
+template <> struct SharedDescription<CollectItemsTask> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.CollectItemsTask";
+    using Base = BaseTask;
+    template <class X> static void Fields(FieldList<X>& f) {
+        f.Add("InitialCountToCollect", &CollectItemsTask::InitialCountToCollect);
+        f.Add("PickupType", &CollectItemsTask::PickupType);
+        f.Add("TargetFaction", &CollectItemsTask::TargetFaction);
+        f.Add("MarksCount", &CollectItemsTask::MarksCount);
+        f.Add("MarksTypeNPC", &CollectItemsTask::MarksTypeNPC);
+        f.Add("MarksTypePickUp", &CollectItemsTask::MarksTypePickUp);
+    }
+};
+
+template <> struct SharedDescription<MassacreTask> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.MassacreTask";
+    using Base = BaseTask;
+    template <class X> static void Fields(FieldList<X>& f) {
+        f.Add("WeaponItemID", &MassacreTask::WeaponItemID);
+        f.Add("RequiredVictimsCount", &MassacreTask::RequiredVictimsCount);
+        f.Add("MarksTypeNPC", &MassacreTask::MarksTypeNPC);
+        f.Add("MarksCount", &MassacreTask::MarksCount);
+    }
+};
+
+template <> struct SharedDescription<MassacreTaskBuyItem> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.MassacreTaskBuyItem";
+    using Base = MassacreTask;
+    template <class X> static void Fields(FieldList<X>&) {}
+};
+
+template <> struct SharedDescription<ComboTask> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.ComboTask";
+    using Base = BaseTask;
+    template <class X> static void Fields(FieldList<X>& f) {
+        f.Add("WeaponDependent", &ComboTask::WeaponDependent);
+        f.Add("RequiredWeapon", &ComboTask::RequiredWeapon);
+        f.Add("RequiredComboCount", &ComboTask::RequiredComboCount);
+    }
+};
+
+template <> struct SharedDescription<BuyGameItemTask> {
+    static constexpr const char* Name = "Game.GlobalComponent.Qwest.BuyGameItemTask";
+    using Base = BaseTask;
+    template <class X> static void Fields(FieldList<X>& f) {
+        f.Add("ItemID", &BuyGameItemTask::ItemID);
+        f.Add("AddMoneyBeforeStartTask", &BuyGameItemTask::AddMoneyBeforeStartTask);
+        f.Add("InGems", &BuyGameItemTask::InGems);
+    }
+};
+
 // Makes every quest and task class known to the asset reader. A new task kind is added here.
 inline void RegisterQwestTypes() {
     OrvaneSerializier::RegisterShared<Qwest>();
@@ -77,4 +202,17 @@ inline void RegisterQwestTypes() {
     OrvaneSerializier::RegisterShared<BaseTask>();
     OrvaneSerializier::RegisterShared<ReachPointTask>();
     OrvaneSerializier::RegisterShared<CounterTask>();
+    OrvaneSerializier::RegisterShared<ReachPointTaskBuyTask>();
+    OrvaneSerializier::RegisterShared<FinishDrivingBuyTask>();
+    OrvaneSerializier::RegisterShared<DriveToPointTask>();
+    OrvaneSerializier::RegisterShared<DriveToPointBuyCarTask>();
+    OrvaneSerializier::RegisterShared<LeaveACarAtPointTask>();
+    OrvaneSerializier::RegisterShared<StealAVehicleTask>();
+    OrvaneSerializier::RegisterShared<CheckAVehicleTast>();
+    OrvaneSerializier::RegisterShared<TeleportPlayerToPositionTask>();
+    OrvaneSerializier::RegisterShared<CollectItemsTask>();
+    OrvaneSerializier::RegisterShared<MassacreTask>();
+    OrvaneSerializier::RegisterShared<MassacreTaskBuyItem>();
+    OrvaneSerializier::RegisterShared<ComboTask>();
+    OrvaneSerializier::RegisterShared<BuyGameItemTask>();
 }

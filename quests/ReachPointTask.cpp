@@ -1,48 +1,84 @@
 #include "quests/ReachPointTask.h"
 
-#include "foundation/PoolManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
+#include "character/PlayerInteractionsManager.h"
+#include "platform/core/Routine.h"
 #include "quests/GameEventManager.h"
+#include "quests/QuestForBuyItem.h"
 #include "quests/Qwest.h"
 #include "quests/QwestPoints.h"
+#include "quests/StartSpontaiousQuest.h"
+
+#include <algorithm>
+#include <functional>
 
 void ReachPointTask::TaskStart() {
     BaseTask::TaskStart();
-    GameEventManager& manager = GameEventManager::Instance();
-    PoolManager& pool = PoolManager::Instance();
-    QwestPoint* placed = pool.GetFromPool<QwestPoint>(manager.QwestPointPrefab);
-    if (!placed) {
-        sky::Log::Error("ReachPointTask: the template " + manager.QwestPointPrefab + " makes no QwestPoint");
-        return;
-    }
-    // The tasks live as long as their manager; a point returned after it is gone touches nothing.
-    pool.AddBeforeReturnEvent(placed,
-                              PoolEventProcessor::PoolEvent(
-                                  [this, owner = sky::Ref<GameEventManager>(&manager)](sky::SceneObject* o) {
-                                      if (!owner) return;
-                                      Target.Reset();
-                                      auto* returned = o->GetComponent<QwestPoint>();
-                                      if (returned && point.Get() == returned) {
-                                          returned->Task = nullptr;
-                                          point.Reset();
-                                      }
-                                  }));
-    placed->transform().SetLocalScale(sky::Vector3(AdditionalPointRadius + 1.0f));
-    placed->Task = this;
-    placed->transform().SetParent(&manager.transform());
-    placed->transform().SetPosition(PointPosition);
-    point = placed;
-    Target = placed->sceneObject();
+    PlaceOnFootPoint(PointPosition, AdditionalPointRadius, point);
 }
 
 void ReachPointTask::Finished() {
-    if (QwestPoint* held = point.Get()) PoolManager::Instance().ReturnToPool(held);
+    ReturnPoint(point.Get());
     BaseTask::Finished();
 }
 
 void ReachPointTask::PointReachedEvent(const sky::Vector3&, BaseTask* task) {
     if (task != this) return;
     point.Reset();
-    CurrentQwest->MoveToTask(NextTask);
+    Advance(NextTask);
+}
+
+void ReachPointTaskBuyTask::TaskStart() {
+    CurrentQwestBuy = dynamic_cast<QuestForBuyItem*>(CurrentQwest);
+    ReachPointTask::TaskStart();
+}
+
+void ReachPointTaskBuyTask::Advance(BaseTask* task) {
+    if (CurrentQwestBuy)
+        CurrentQwestBuy->MoveToTask(task);
+    else
+        MoveOn(task);
+}
+
+void FinishDrivingBuyTask::Advance(BaseTask* task) {
+    ReachPointTaskBuyTask::Advance(task);
+    if (!task)
+        if (StartSpontaiousQuest* spontaneous = StartSpontaiousQuest::Find()) spontaneous->HideTheCar();
+}
+
+// ---- teleport ----
+
+namespace {
+
+// Retries the task's teleport once a frame while the task stays current in its running quest.
+sky::Routine RetryTeleport(TeleportPlayerToPositionTask* task, std::function<bool()> attempt) {
+    for (;;) {
+        co_await sky::Wait::Frame();
+        const GameEventManager* manager = GameEventManager::Find();
+        const Qwest* quest = task->Quest();
+        if (!manager || !quest || quest->GetCurrentTask() != task) co_return;
+        const auto& active = manager->ActiveQwests;
+        if (std::find(active.begin(), active.end(), quest) == active.end()) co_return;
+        if (attempt()) co_return;
+    }
+}
+
+} // namespace
+
+bool TeleportPlayerToPositionTask::TryTeleport() {
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Find();
+    if (!interactions || !interactions->TeleportPlayerToPosition(targetPosition, targetRotarion))
+        return false;
+    MoveOn(NextTask);
+    return true;
+}
+
+void TeleportPlayerToPositionTask::TaskStart() {
+    BaseTask::TaskStart();
+    if (TryTeleport()) return;
+    if (GameEventManager* manager = GameEventManager::Find())
+        manager->StartRoutine(RetryTeleport(this, [this] { return TryTeleport(); }));
+}
+
+void TeleportPlayerToPositionTask::Finished() {
+    BaseTask::Finished();
 }

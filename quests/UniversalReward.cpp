@@ -14,12 +14,6 @@
 
 namespace {
 
-bool HeroIsTransformer() {
-    const PlayerManager* players = PlayerManager::Find();
-    const auto* hero = players ? dynamic_cast<const Human*>(players->Player()) : nullptr;
-    return hero && hero->IsTransformer;
-}
-
 GameItem* RegisteredItem(int id) {
     const ItemsManager* items = ItemsManager::Instance();
     return items ? items->GetItem(id) : nullptr;
@@ -40,21 +34,28 @@ std::string UniversalReward::RewardText(int amount, bool inGems, bool experience
     return text + " + " + serialization::PlainToText(serialization::Codec<float>::ToPlain(bonus));
 }
 
-void UniversalReward::GiveReward() const {
-    PlayerInfoManager* counters = PlayerInfoManager::Instance();
-    const bool transformer = HeroIsTransformer();
-    if (MoneyReward > 0) {
-        const MessageType type = RewardInGems  ? MessageType::Gems
-                                 : transformer ? MessageType::Experience
-                                               : MessageType::Money;
-        Log(type, RewardText(MoneyReward, RewardInGems, false));
-        if (counters) {
-            if (RewardInGems)
-                counters->ChangeInfoValue(PlayerInfoType::Gems, MoneyReward, false);
-            else
-                counters->ChangeInfoValue(PlayerInfoType::Money, MoneyReward, true);
-        }
+bool UniversalReward::HeroIsTransformer() {
+    const PlayerManager* players = PlayerManager::Find();
+    const auto* hero = players ? dynamic_cast<const Human*>(players->Player()) : nullptr;
+    return hero && hero->IsTransformer;
+}
+
+void UniversalReward::PayMoney(int amount, bool inGems) {
+    const MessageType type = inGems                ? MessageType::Gems
+                             : HeroIsTransformer() ? MessageType::Experience
+                                                   : MessageType::Money;
+    Log(type, RewardText(amount, inGems, false));
+    if (PlayerInfoManager* counters = PlayerInfoManager::Instance()) {
+        if (inGems)
+            counters->ChangeInfoValue(PlayerInfoType::Gems, amount, false);
+        else
+            counters->ChangeInfoValue(PlayerInfoType::Money, amount, true);
     }
+}
+
+void UniversalReward::GiveReward() const {
+    const bool transformer = HeroIsTransformer();
+    if (MoneyReward > 0) PayMoney(MoneyReward, RewardInGems);
     if (ExperienceReward > 0) {
         const std::string text = RewardText(ExperienceReward, false, true);
         if (transformer && !RewardInGems) Log(MessageType::Experience, text);

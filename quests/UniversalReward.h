@@ -29,6 +29,11 @@ public:
     // The log text of an amount: the amount, and " + " and the VIP bonus of that counter at a VIP level
     // above 0. Gems carry no VIP bonus, so their text is the amount alone.
     static std::string RewardText(int amount, bool inGems, bool experience);
+    // The money part of a payment: its log line (Gems, else Money, or Experience in transformer form),
+    // then gems added exactly or money through the counter's VIP rule.
+    static void PayMoney(int amount, bool inGems);
+    // The hero is in transformer form.
+    static bool HeroIsTransformer();
 };
 
 template <> struct ObjectDescription<FactionRelationReward> {

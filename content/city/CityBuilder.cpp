@@ -350,6 +350,7 @@ SceneObject* BuildCity(SceneObject* root) {
         ->m_PdoConfigs.push_back(std::make_shared<PdoConfiguration>());
     AddParkedVehicles(root);
     AddGarage(root);
+    AddHelipad(root);
     AddTankSpot(root);
     AddTrafficLights(root, *AddTraffic(root));
 

@@ -16,6 +16,8 @@ namespace QuestTemplates {
 inline constexpr const char* Start = "Quest.Start";
 inline constexpr const char* Point = "Quest.Point";
 inline constexpr const char* VehiclePoint = "Quest.VehiclePoint";
+inline constexpr const char* PhonePickUp = "Quest.PickUp.Phone";
+inline constexpr const char* CasePickUp = "Quest.PickUp.Case";
 } // namespace QuestTemplates
 
 // The first city's quest asset, exported from the tree below by the questexport tool.
@@ -37,5 +39,8 @@ struct QuestCounts {
     int completed = 0;
 };
 QuestCounts CountQuests();
+
+// The spontaneous quests' offer candidates from the item catalogue: built once the catalogue is.
+void AddOfferCandidates();
 
 } // namespace content

@@ -101,5 +101,6 @@ CONTENT_REGISTER {
         // The item catalogue and the shop, after the hero is set up: the shop puts the stored loadout and
         // super-powers on him as it wakes. The powers' buttons are the controls'.
         content::BuildShop(gameCanvas);
+        content::AddOfferCandidates();
     });
 }

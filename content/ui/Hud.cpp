@@ -162,6 +162,12 @@ std::shared_ptr<MarkListBase> ScreenMarkTypes() {
     list->Add({"Vehicle", "Mark_Vehicle", {0.3f, 0.7f, 1.0f, 1.0f}, sky::Vector3(0.8f), {0.0f, 2.0f}, 5.0f});
     list->Add({"Item", "Mark_Item", {0.4f, 1.0f, 0.4f, 1.0f}, sky::Vector3(0.6f), {0.0f, 1.0f}, 2.0f});
     list->Add({"Enemy", "Mark_Enemy", {1.0f, 0.1f, 0.1f, 1.0f}, sky::Vector3(0.6f), {0.0f, 2.2f}, 0.0f});
+    // The types quest tasks name for their target searches.
+    list->Add({"Pickup", "Mark_Item", {0.4f, 1.0f, 0.4f, 1.0f}, sky::Vector3(0.6f), {0.0f, 1.0f}, 2.0f});
+    list->Add({"Kill", "Mark_Enemy", {1.0f, 0.1f, 0.1f, 1.0f}, sky::Vector3(0.6f), {0.0f, 2.2f}, 0.0f});
+    list->Add({"Enter", "Mark_Vehicle", {0.3f, 0.7f, 1.0f, 1.0f}, sky::Vector3(0.8f), {0.0f, 2.0f}, 5.0f});
+    list->Add({"Exit", "Mark_Vehicle", {1.0f, 0.6f, 0.2f, 1.0f}, sky::Vector3(0.8f), {0.0f, 2.0f}, 5.0f});
+    list->Add({"Use", "Mark_Target", {1.0f, 0.85f, 0.1f, 1.0f}, sky::Vector3(0.8f), {0.0f, 2.0f}, 3.0f});
     return list;
 }
 

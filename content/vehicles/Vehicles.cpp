@@ -446,6 +446,14 @@ void BuildCarController(SceneObject& o) {
 
 } // namespace
 
+std::shared_ptr<sky::AudioClip> VehicleClip(const std::string& name, float length) {
+    return Clip(name, length);
+}
+
+SceneObject* AddSeatSkeleton(SceneObject* model) {
+    return SeatSkeleton(model);
+}
+
 CONTENT_REGISTER {
     for (const CarModel* m : kCarModels) {
         sky::Engine::RegisterTemplate(m->body, [m](SceneObject& o) { BuildCar(o, *m); });

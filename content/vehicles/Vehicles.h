@@ -2,9 +2,13 @@
 // The city's vehicles: the car models with their driving controller, model data, sounds, wrecks and the
 // shared vehicle explosion, smoke and scratch sparks; the spots where parked cars stand; the hero's garage.
 
+#include <memory>
+#include <string>
+
 namespace sky {
+class AudioClip;
 class SceneObject;
-}
+} // namespace sky
 
 namespace content {
 
@@ -31,7 +35,20 @@ inline constexpr const char* ScratchSparks = "Effects.Vehicle.Scratch";
 inline constexpr const char* Explosion = "Effects.Explosion.Vehicle";
 inline constexpr const char* Smoke[3] = {"Effects.VehicleSmoke.Low", "Effects.VehicleSmoke.Medium",
                                          "Effects.VehicleSmoke.Critical"};
+// The helicopter (the shop's garage item names it too), its flight and gun controllers, guns and wreck.
+inline constexpr const char* Helicopter = "Helicopter";
+inline constexpr const char* HelicopterModel = "Vehicle.Helicopter.Model";
+inline constexpr const char* HelicopterController = "Vehicle.Helicopter.Controller";
+inline constexpr const char* HelicopterGuns = "Vehicle.Helicopter.Guns";
+inline constexpr const char* HelicopterMinigun = "Vehicle.Helicopter.Minigun";
+inline constexpr const char* HelicopterLauncher = "Vehicle.Helicopter.Launcher";
+inline constexpr const char* HelicopterWreck = "Vehicle.Helicopter.Wreck";
 } // namespace VehicleTemplates
+
+// One clip object per name, shared by every vehicle template that plays it.
+std::shared_ptr<sky::AudioClip> VehicleClip(const std::string& name, float length);
+// The seated pose under a vehicle model that the hero's rig is blended onto ("metarig" with "hips").
+sky::SceneObject* AddSeatSkeleton(sky::SceneObject* model);
 
 // Spots along the streets where parked cars stand (switched on with their sectors).
 void AddParkedVehicles(sky::SceneObject* city);
@@ -44,6 +61,13 @@ void AddGarage(sky::SceneObject* city);
 struct GaragePlan {
     static constexpr float X = 20.0f, Z = -50.0f; // the garage vehicle's spot
     static constexpr float Heading = 270.0f;      // facing the street it leaves by
+};
+
+// The helipad on a low roof near the first crossing, with the respawner that keeps the helicopter there.
+void AddHelipad(sky::SceneObject* city);
+struct HelipadPlan {
+    static constexpr const char* Building = "Building_4_4_3"; // the 12 m tower south-west of the crossing
+    static constexpr float Heading = 90.0f;                   // the helicopter faces the crossing's street
 };
 
 } // namespace content

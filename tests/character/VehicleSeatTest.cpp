@@ -10,6 +10,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "vehicles/DrivableHelicopter.h"
 #include "vehicles/DrivableVehicle.h"
+#include "vehicles/HelicopterController.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleSource.h"
 #include "vehicles/VehicleStatus.h"
@@ -34,6 +35,7 @@ struct TestCopter : DrivableHelicopter {
 };
 
 constexpr const char* PlainController = "Test.PlainController";
+constexpr const char* CopterController = "Test.CopterController";
 
 // A plain body of the given kind that drives with the base controller and the sedan's model data.
 template <class V> void BuildKind(SceneObject& o) {
@@ -52,7 +54,9 @@ template <class V> void BuildKind(SceneObject& o) {
     trigger->SetTrigger(true);
     water->AddComponent<WaterSensor>();
     auto* vehicle = o.AddComponent<V>();
-    vehicle->VehicleControllerPrefab = PlainController;
+    // A helicopter body takes only a flight controller.
+    vehicle->VehicleControllerPrefab =
+        std::is_base_of_v<DrivableHelicopter, V> ? CopterController : PlainController;
     vehicle->VehicleSpecificPrefab = content::VehicleTemplates::SedanModel;
     for (float x : {1.0f, -1.0f}) {
         auto* door = SceneObject::Create("Door", &o);
@@ -70,6 +74,8 @@ protected:
     void SetUp() override {
         Engine::RegisterTemplate(PlainController,
                                  [](SceneObject& o) { o.AddComponent<VehicleController>(); });
+        Engine::RegisterTemplate(CopterController,
+                                 [](SceneObject& o) { o.AddComponent<HelicopterController>(); });
         Engine::RegisterTemplate(Moto, BuildKind<TestMoto>);
         Engine::RegisterTemplate(Tank, BuildKind<TestTank>);
         Engine::RegisterTemplate(Copter, BuildKind<TestCopter>);

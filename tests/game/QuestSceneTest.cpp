@@ -41,12 +41,14 @@ void TapThroughDialogs() {
 // The city's quests as the hero meets them: walking into a start point and then into each point.
 TEST_F(GameSceneTest, TheCitysQuestsArePlacedAndWalkingThroughOnePaysAndPlacesItsFollowUp) {
     GameEventManager& quests = GameEventManager::Instance();
-    ASSERT_EQ(quests.AllQwests().size(), 4u);
+    ASSERT_EQ(quests.AllQwests().size(), 10u);
     Qwest* firstSteps = Named("FirstSteps");
     Qwest* tour = Named("CityTour");
     ASSERT_TRUE(firstSteps && tour);
+    // The spontaneous branches are never placed; the follow-up waits for its parent.
     EXPECT_EQ(quests.AvailableQwests(),
-              (std::vector<Qwest*>{firstSteps, Named("Courier"), Named("MorningRun")}));
+              (std::vector<Qwest*>{firstSteps, Named("Courier"), Named("MorningRun"), Named("JoyRide"),
+                                   Named("LostParcels"), Named("StreetFight"), Named("GearUp")}));
     EXPECT_EQ(Errors(), 0);
 
     // A walker with the hero's trigger, moved by its kinematic body as a body would be.

@@ -199,8 +199,10 @@ TEST_F(QuestLifecycleTest, AnUnreadableAssetIsReportedWithItsReasonAndTheAchieve
                               "unknown type 'Game.GlobalComponent.Qwest.FlyTask'"));
     EXPECT_TRUE(manager->AllQwests().empty());
     EXPECT_TRUE(Starts().empty());
-    EXPECT_EQ(manager->allAchievements, (std::vector<Achievement*>{achievement}));
-    EXPECT_EQ(manager->activeAchievements, (std::vector<Achievement*>{achievement}));
+    // The scene's own achievements come first, the one added last.
+    ASSERT_FALSE(manager->allAchievements.empty());
+    EXPECT_EQ(manager->allAchievements.back(), achievement);
+    EXPECT_EQ(manager->activeAchievements, manager->allAchievements);
     EXPECT_EQ(achievement->achiveParams.achiveTarget, 5);
     EXPECT_TRUE(BaseProfile::HasKey("Kills")); // its fresh state stored as it loaded
 
@@ -225,7 +227,12 @@ TEST_F(QuestLifecycleTest, AMalformedDialogIsReportedWhenTheAssetLoads) {
                       "GameEventManager: Test/Quests: the dialog of the quest Talk (StartDialog) can't be "
                       "played: the dialog: at Replics: expected an array"));
     EXPECT_EQ(Errors(), 2); // the start dialog and the task's; "{}" is too short to be played
-    EXPECT_NE(log->entries().back().text.find("the quest Talk, task 0 (DialogData)"), std::string::npos);
+    const auto& entries = log->entries();
+    const auto lastError = std::find_if(entries.rbegin(), entries.rend(), [](const sky::LogEntry& e) {
+        return e.level == sky::LogLevel::Error;
+    });
+    ASSERT_NE(lastError, entries.rend());
+    EXPECT_NE(lastError->text.find("the quest Talk, task 0 (DialogData)"), std::string::npos);
     EXPECT_NE(StartOf(Find("Talk")), nullptr); // the quest is placed all the same
 }
 
