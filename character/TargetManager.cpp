@@ -132,12 +132,19 @@ const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, const Vector3
     }
     const sky::Transform* muzzle = weapon && weapon->Muzzle ? &weapon->Muzzle->transform() : nullptr;
 
-    // The crosshair ray fixes where the shot goes.
+    // The crosshair ray fixes where the shot goes. It looks past the shooter's own body: the chase camera
+    // sits behind him, and an aim point on his back would turn the shot away from the crosshair.
     const sky::Camera* view = ViewCamera();
     const sky::Ray aimRay = view ? view->ScreenPointToRay(CurrCrosshairPosition()) : sky::Ray();
-    sky::RaycastHit hit;
-    const Vector3 aimPoint =
-        sky::Physics::Raycast(aimRay, hit, farClip, ShootingLayerMask) ? hit.point : aimRay.GetPoint(farClip);
+    Vector3 aimPoint = aimRay.GetPoint(farClip);
+    float nearest = farClip;
+    for (const sky::RaycastHit& hit :
+         sky::Physics::RaycastAll(aimRay.origin, aimRay.direction, farClip, ShootingLayerMask)) {
+        if (hit.distance >= nearest) continue;
+        if (owner && hit.collider->sceneObject()->GetComponentInParent<::HitEntity>() == owner) continue;
+        nearest = hit.distance;
+        aimPoint = hit.point;
+    }
 
     // Where it leaves from: the muzzle's side offset at hold height on the owner's centre plane, the muzzle
     // itself, or, without a muzzle, the owner's hold point.

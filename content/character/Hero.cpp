@@ -464,9 +464,10 @@ void BuildHero(SceneObject& o) {
     motor->advancedSettings.groundStickyEffect = 5.0f;
     motor->CharacterModel = model;
     // What the hero vaults and climbs, and what leaves no room for a bigger body; the ground is solid too
-    // (the city's people find the ground under him on these layers).
+    // (the city's people find the ground under him on these layers), and the street's benches and bins
+    // ("SmallDynamic") are vaulted.
     motor->ObstaclesLayerMask = sky::LayerMask::GetMask("Default", "Terrain", "SimpleStaticObject",
-                                                        "ComplexStaticObject", "BigDynamic");
+                                                        "ComplexStaticObject", "BigDynamic", "SmallDynamic");
     motor->advancedSettings.climbVelocityLow = 8.0f;
     motor->advancedSettings.climbVelocityMedium = 12.0f;
 
@@ -488,7 +489,8 @@ void BuildHero(SceneObject& o) {
     trigger->SetRadius(0.25f);
     trigger->SetTrigger(true);
     auto* sensor = sensorObject->AddComponent<PlayerSurfaceSensor>();
-    sensor->SurfaceLayerMask = ground | sky::LayerMask::GetMask("Water");
+    // He stands on what he vaults onto: the sensor takes the small props for ground as well.
+    sensor->SurfaceLayerMask = ground | sky::LayerMask::GetMask("SmallDynamic", "Water");
     sensor->player = hero;
     hero->surfaceSensor = sensor;
 

@@ -3,6 +3,7 @@
 #include "city/BaseNPC.h"
 #include "city/TrafficManager.h"
 #include "content/Content.h"
+#include "content/vehicles/Mechs.h"
 #include "content/vehicles/Tank.h"
 #include "content/vehicles/Vehicles.h"
 #include "foundation/CityObject.h"
@@ -349,6 +350,7 @@ SceneObject* BuildCity(SceneObject* root) {
         ->AddComponent<PDOManager>()
         ->m_PdoConfigs.push_back(std::make_shared<PdoConfiguration>());
     AddParkedVehicles(root);
+    AddParkedMechs(root);
     AddGarage(root);
     AddHelipad(root);
     AddTankSpot(root);

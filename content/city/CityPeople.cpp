@@ -277,6 +277,10 @@ void BuildCityNpc(SceneObject& o, const CityPerson& person) {
     headHits->RerouteEntity = status;
     headHits->Faction = person.faction;
     headHits->DamageCounter = 2.0f;
+    // The body's capsule lies on the model, so shots and blows that find it reach the person too.
+    auto* bodyHits = model->AddComponent<BodyPartDamageReciever>();
+    bodyHits->RerouteEntity = status;
+    bodyHits->Faction = person.faction;
 
     auto* npc = o.AddComponent<HumanoidNPC>();
     npc->Controllers = {{ControllerType::Simple, CityTemplates::SimpleController},

@@ -18,6 +18,7 @@
 #include "platform/ui/Selectable.h"
 
 #include <any>
+#include <iterator>
 #include <string>
 
 namespace content {
@@ -155,11 +156,11 @@ template <class P> P* CharacterPanel(SceneObject* parent, const std::string& nam
     panel->MoveJoystick = MoveStick(o);
     const char* buttons[] = {"Jump",   "Sprint", "Crouch", "Walk",      "ShootRope", "Fly",
                              "Action", "Jab",    "Cross",  "SuperKick", "Reset"};
-    float y = 900;
-    for (const char* b : buttons) {
-        Hold(b, o, {1, 0}, {-100, y}, 70.0f);
-        y -= 80;
-    }
+    // Two columns up the right edge, below the HUD's buttons and the hero's slots in the top-right corner.
+    constexpr int perColumn = 6;
+    for (int i = 0; i < static_cast<int>(std::size(buttons)); ++i)
+        Hold(buttons[i], o, {1, 0},
+             {i < perColumn ? -100.0f : -190.0f, 600.0f - 90.0f * static_cast<float>(i % perColumn)}, 70.0f);
     return panel;
 }
 

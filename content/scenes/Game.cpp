@@ -64,7 +64,11 @@ CONTENT_REGISTER {
         // The on-screen controls live at "UI/Canvas/Game"; the interface root's panels lie above them.
         auto* ui = content::InactiveRoot("UI");
         auto* uiCanvas = content::Canvas(ui);
-        auto* gameCanvas = sky::RectTransform::Create("Game", uiCanvas)->sceneObject();
+        // It covers the screen, so the controls anchored to its corners sit at the screen's corners.
+        auto* gameRect = sky::RectTransform::Create("Game", uiCanvas);
+        gameRect->SetAnchors({0, 0}, {1, 1});
+        gameRect->SetSizeDelta({0, 0});
+        auto* gameCanvas = gameRect->sceneObject();
         sky::SceneObject* controls = content::BuildControls(gameCanvas);
         if (auto* interactions = PlayerInteractionsManager::Find())
             content::BindVehicleButtons(controls, *interactions);

@@ -40,20 +40,53 @@ using sky::Vector3;
 
 namespace content {
 
+std::shared_ptr<sky::AudioClip> VehicleClip(const std::string& name, float length) {
+    static std::map<std::string, std::shared_ptr<sky::AudioClip>> clips;
+    auto& clip = clips[name];
+    if (!clip) clip = sky::AudioClip::Create(name, length);
+    return clip;
+}
+
+VehicleStatus* BuildVehicleHull(SceneObject& o, const VehicleHull& hull) {
+    const int bigDynamic = sky::LayerMask::NameToLayer("BigDynamic");
+    o.SetLayer(bigDynamic);
+    auto* rb = o.AddComponent<sky::RigidBody>();
+    rb->SetMass(hull.mass);
+    rb->SetAngularDrag(hull.angularDrag);
+
+    auto* body = SceneObject::Create("Body", &o);
+    body->SetLayer(bigDynamic);
+    auto* box = body->AddComponent<sky::BoxCollider>();
+    box->SetSize(hull.boxSize);
+    box->SetCenter(hull.boxCenter);
+    body->AddComponent<VehicleSource>();
+    auto* status = body->AddComponent<VehicleStatus>();
+    status->HitEffect = HitEffectType::Sparks;
+    status->Health->Setup(hull.health, hull.health);
+    status->DestroyReplace = hull.wreck;
+    status->Explosion = VehicleTemplates::Explosion;
+    auto* smokePoint = SceneObject::Create("SmokePoint", body);
+    smokePoint->transform().SetLocalPosition(hull.smokeAt);
+    status->SmokePoint = smokePoint;
+    status->CarSmokes = {{VehicleStatus::SmokeState::Low, VehicleTemplates::Smoke[0]},
+                         {VehicleStatus::SmokeState::Medium, VehicleTemplates::Smoke[1]},
+                         {VehicleStatus::SmokeState::Critical, VehicleTemplates::Smoke[2]}};
+
+    auto* water = SceneObject::Create("WaterSensor", &o);
+    water->transform().SetLocalPosition(hull.waterSensorAt);
+    auto* trigger = water->AddComponent<sky::SphereCollider>();
+    trigger->SetRadius(0.3f);
+    trigger->SetTrigger(true);
+    water->AddComponent<WaterSensor>();
+    return status;
+}
+
 namespace {
 
 namespace T = VehicleTemplates;
 
 int Layer(const char* name) {
     return sky::LayerMask::NameToLayer(name);
-}
-
-// One clip object per name, shared by every template that plays it.
-std::shared_ptr<sky::AudioClip> Clip(const std::string& name, float length) {
-    static std::map<std::string, std::shared_ptr<sky::AudioClip>> clips;
-    auto& clip = clips[name];
-    if (!clip) clip = sky::AudioClip::Create(name, length);
-    return clip;
 }
 
 // What sets one car model apart from the others.
@@ -199,7 +232,7 @@ std::shared_ptr<sky::AnimatorController> DoorController() {
 std::vector<std::shared_ptr<sky::AudioClip>> EngineClips(const CarModel& m) {
     std::vector<std::shared_ptr<sky::AudioClip>> clips;
     for (int gear = 0; gear < kEngineClips; ++gear)
-        clips.push_back(Clip(std::string("Engine_") + m.clips + "_" + std::to_string(gear), 4.0f));
+        clips.push_back(VehicleClip(std::string("Engine_") + m.clips + "_" + std::to_string(gear), 4.0f));
     return clips;
 }
 
@@ -234,42 +267,22 @@ void AddSiren(SceneObject& o, const CarModel& m) {
     auto* source = bar->AddComponent<sky::AudioSource>();
     source->loop = true;
     siren->SirenAudioSource = source;
-    siren->SirenSound = Clip("PoliceSiren", 4.0f);
+    siren->SirenSound = VehicleClip("PoliceSiren", 4.0f);
 }
 
 // A car body. While it stands parked a low box carries it instead of the wheels.
 void BuildCar(SceneObject& o, const CarModel& m) {
     const float w = m.size.x, h = m.size.y, l = m.size.z;
-    o.SetLayer(Layer("BigDynamic"));
-    auto* rb = o.AddComponent<sky::RigidBody>();
-    rb->SetMass(m.mass);
-    rb->SetAngularDrag(0.5f);
-
-    auto* body = SceneObject::Create("Body", &o);
-    body->SetLayer(Layer("BigDynamic"));
-    auto* box = body->AddComponent<sky::BoxCollider>();
-    box->SetSize({w, h - kBodyFloor + 0.1f, l});
-    box->SetCenter({0.0f, kBodyFloor + (h - kBodyFloor + 0.1f) / 2.0f, 0.0f});
-    body->AddComponent<VehicleSource>();
-    auto* status = body->AddComponent<VehicleStatus>();
-    status->HitEffect = HitEffectType::Sparks;
-    status->Health->Setup(m.health, m.health);
-    status->DestroyReplace = m.wreck;
+    const float floorBox = h - kBodyFloor + 0.1f;
+    VehicleStatus* status = BuildVehicleHull(o, {{w, floorBox, l},
+                                                 {0.0f, kBodyFloor + floorBox / 2.0f, 0.0f},
+                                                 m.mass,
+                                                 0.5f,
+                                                 m.health,
+                                                 m.wreck,
+                                                 {0.0f, h - 0.1f, l / 2.0f - 0.4f} /* the bonnet */,
+                                                 {0.0f, 0.5f, 0.0f}});
     status->DestroyOffset = {0.0f, 0.3f, 0.0f};
-    status->Explosion = T::Explosion;
-    auto* smokePoint = SceneObject::Create("SmokePoint", body);
-    smokePoint->transform().SetLocalPosition({0.0f, h - 0.1f, l / 2.0f - 0.4f}); // the bonnet
-    status->SmokePoint = smokePoint;
-    status->CarSmokes = {{VehicleStatus::SmokeState::Low, T::Smoke[0]},
-                         {VehicleStatus::SmokeState::Medium, T::Smoke[1]},
-                         {VehicleStatus::SmokeState::Critical, T::Smoke[2]}};
-
-    auto* water = SceneObject::Create("WaterSensor", &o);
-    water->transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
-    auto* trigger = water->AddComponent<sky::SphereCollider>();
-    trigger->SetRadius(0.3f);
-    trigger->SetTrigger(true);
-    water->AddComponent<WaterSensor>();
 
     auto* wheels = SceneObject::Create("Wheels", &o);
     auto* steering = o.AddComponent<SteeringWheels>();
@@ -397,8 +410,8 @@ void BuildCarModel(SceneObject& o, const CarModel& m) {
     data->GetOutAnimationTime = m.getOutTime;
     data->PitchOffset = m.pitchOffset;
     data->EngineSounds = EngineClips(m);
-    data->GearShiftSound = Clip("GearShift", 0.3f);
-    data->BrakeSound = Clip("Brake", 2.0f);
+    data->GearShiftSound = VehicleClip("GearShift", 0.3f);
+    data->BrakeSound = VehicleClip("Brake", 2.0f);
 }
 
 void BuildWreck(SceneObject& o, const CarModel& m) {
@@ -446,10 +459,6 @@ void BuildCarController(SceneObject& o) {
 
 } // namespace
 
-std::shared_ptr<sky::AudioClip> VehicleClip(const std::string& name, float length) {
-    return Clip(name, length);
-}
-
 SceneObject* AddSeatSkeleton(SceneObject* model) {
     return SeatSkeleton(model);
 }
@@ -461,7 +470,7 @@ CONTENT_REGISTER {
         sky::Engine::RegisterTemplate(m->sounds, [m](SceneObject& o) {
             auto* sounds = o.AddComponent<VehicleSound>();
             sounds->EngineSounds = EngineClips(*m);
-            sounds->GearShiftSound = Clip("GearShift", 0.3f);
+            sounds->GearShiftSound = VehicleClip("GearShift", 0.3f);
         });
         sky::Engine::RegisterTemplate(m->wreck, [m](SceneObject& o) { BuildWreck(o, *m); });
     }

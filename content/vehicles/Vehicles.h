@@ -5,10 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Math.h"
+
 namespace sky {
 class AudioClip;
 class SceneObject;
 } // namespace sky
+class VehicleStatus;
 
 namespace content {
 
@@ -44,6 +47,17 @@ inline constexpr const char* HelicopterMinigun = "Vehicle.Helicopter.Minigun";
 inline constexpr const char* HelicopterLauncher = "Vehicle.Helicopter.Launcher";
 inline constexpr const char* HelicopterWreck = "Vehicle.Helicopter.Wreck";
 } // namespace VehicleTemplates
+
+// What sets one vehicle body's shared parts apart.
+struct VehicleHull {
+    sky::Vector3 boxSize, boxCenter; // the hull box, on the "Body" child
+    float mass, angularDrag, health;
+    std::string wreck; // template left when it blows up
+    sky::Vector3 smokeAt, waterSensorAt;
+};
+// The parts every vehicle body shares: the rigid body, the hull box with its source and status (sparks on
+// hits, the three smokes, the vehicle explosion and the wreck) and the water sensor. Returns the status.
+VehicleStatus* BuildVehicleHull(sky::SceneObject& o, const VehicleHull& hull);
 
 // One clip object per name, shared by every vehicle template that plays it.
 std::shared_ptr<sky::AudioClip> VehicleClip(const std::string& name, float length);

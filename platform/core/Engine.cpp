@@ -1,10 +1,12 @@
 #include "platform/core/Engine.h"
+#include "platform/core/HookTimer.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -513,6 +515,14 @@ void Engine::RunStarts() {
     }
 }
 
+namespace {
+HookTimer g_hookTimer = nullptr;
+} // namespace
+
+void SetHookTimer(HookTimer timer) {
+    g_hookTimer = timer;
+}
+
 void Engine::RunPhase(PhaseList& list, void (Component::*hook)()) {
     m_phaseSeq = m_nextSeq;
     RunStarts();
@@ -528,7 +538,15 @@ void Engine::RunPhase(PhaseList& list, void (Component::*hook)()) {
             list.stale = true;
             continue;
         }
-        CallHook(c, hook);
+        if (HookTimer timer = g_hookTimer) {
+            // The hook may free the component: its class is taken first.
+            const std::type_info& type = typeid(*c);
+            const auto start = std::chrono::steady_clock::now();
+            CallHook(c, hook);
+            timer(type, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        } else {
+            CallHook(c, hook);
+        }
         // The hook may have freed it (its entry is cleared then) or found it has no such hook.
         Component* after = list.entries[list.next - 1].component;
         if (!after || (after->m_phaseFlags & bit)) list.stale = true;

@@ -58,6 +58,7 @@ namespace {
 constexpr float kMaxQueryDistance = 10000.0f; // nothing in a scene lies further than this
 constexpr float kMinHitDistance = 1e-5f;
 constexpr float kTouchDistance = 0.01f; // solid pairs closer than this count as touching
+constexpr float kPartingSpeed = 0.1f; // m/s along the normal: an unpushed touch this fast apart is no contact
 constexpr int kStaticFlags =
     btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
 
@@ -902,6 +903,15 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
+        // Bodies that only came within touching distance while already drawing apart (a jump off the
+        // ground the body hovered over) met nothing: the solver pushed nothing, and reporting them would
+        // make a fresh collision out of a parting.
+        std::erase_if(touches, [](const Touch& t) {
+            if (t.trigger || t.points.empty() || Vec3::SqrMagnitude(t.impulse0) > 0.0f) return false;
+            for (const ContactPoint& p : t.points)
+                if (p.separation < -kTouchDistance) return false;
+            return Vec3::Dot(t.relativeVelocity0, t.points.front().normal) < -kPartingSpeed;
+        });
         return touches;
     }
 

@@ -94,7 +94,7 @@ protected:
             }
             int ExecutionOrder() const override { return std::numeric_limits<int>::max(); }
         };
-        StaticBox("Roof", {0, 20.0f, 0}, {10, 0.2f, 10}, "SmallDynamic");
+        StaticBox("Roof", {0, 20.0f, 0}, {10, 0.2f, 10}, "Character");
         Lift(30.6f);
         body->SetVelocity({0, -80.0f, 0});
         auto* probe = SceneObject::Create("Probe")->AddComponent<Probe>();

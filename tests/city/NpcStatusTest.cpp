@@ -288,7 +288,7 @@ TEST_F(NpcStatusTest, DrowningHurtsTwelveATickAndTheDrownedBodyHoversAtTheLastHe
 
 TEST_F(NpcStatusTest, AHeadHitCountsTwiceUnlessItIsABlow) {
     HumanoidStatusNPC* status = Status(Npc(People::Civilian::Office, {50, 0, 50}));
-    auto* head = status->GetComponentInChildren<BodyPartDamageReciever>();
+    auto* head = status->sceneObject()->FindDeep("head")->GetComponent<BodyPartDamageReciever>();
     ASSERT_NE(head, nullptr);
     head->OnHit(DamageType::Bullet, hero, 10.0f, {50, 1.6f, 50}, {0, 0, 1});
     EXPECT_FLOAT_EQ(status->Health->Current, 80.0f);

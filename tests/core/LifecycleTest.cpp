@@ -1,10 +1,13 @@
 #include "platform/core/Engine.h"
+#include "platform/core/HookTimer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 using namespace sky;
@@ -389,6 +392,38 @@ TEST(EngineTeardownTest, EveryObjectsDestroyHookRunsWhenItsEngineGoes) {
     EXPECT_EQ(ran("parting.OnDestroy"), 1);
     for (auto& o : objects)
         EXPECT_FALSE(o);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::pair<const std::type_info*, double>> g_timed;
+
+struct SelfDestroyer : Component {
+    void Update() override { Engine::Get().DestroyImmediate(sceneObject()); }
+};
+
+TEST_F(LifecycleTest, TheHookTimerHearsEachHookRunWithItsClassEvenOfAComponentItFreed) {
+    auto* o = SceneObject::Create("o");
+    o->AddComponent<Recorder>("a");
+    engine.Frame(0.02f); // started
+    SceneObject::Create("gone")->AddComponent<SelfDestroyer>();
+    g_timed.clear();
+    SetHookTimer([](const std::type_info& type, double seconds) { g_timed.emplace_back(&type, seconds); });
+    engine.Frame(0.02f);
+    SetHookTimer(nullptr);
+    int recorder = 0, destroyer = 0;
+    for (const auto& [type, seconds] : g_timed) {
+        EXPECT_GE(seconds, 0.0);
+        recorder += *type == typeid(Recorder);
+        destroyer += *type == typeid(SelfDestroyer);
+    }
+    EXPECT_GE(recorder, 2); // the update and the late update, and each physics step
+    EXPECT_EQ(destroyer, 1);
+    const size_t heard = g_timed.size();
+    engine.Frame(0.02f);
+    EXPECT_EQ(g_timed.size(), heard); // switched off again
 }
 
 } // namespace

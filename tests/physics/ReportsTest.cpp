@@ -121,6 +121,26 @@ TEST_F(ReportsTest, ContactCarriesRelativeVelocityNormalAndImpulseForEachSide) {
     EXPECT_NEAR(prop->GetComponent<RigidBody>()->velocity().x * 1.0f, p.impulse.x, 0.05f * p.impulse.x);
 }
 
+// A ball put down touching a floor: leaving it is no collision, resting on it or pressing into it is.
+TEST_F(ReportsTest, ATouchWhileDrawingApartIsNoCollision) {
+    const struct {
+        float vy;
+        int enters;
+    } cases[] = {{12.0f, 0}, {0.0f, 1}, {-3.0f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vy);
+        auto* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, 0);
+        auto* ball = Ball("Ball", {0, 0.5f, 0});
+        auto* rec = ball->AddComponent<Recorder>();
+        ball->GetComponent<RigidBody>()->SetVelocity({0, c.vy, 0});
+        Steps(1);
+        EXPECT_EQ(rec->collisionEnter, c.enters);
+        Destroy(ball);
+        Destroy(floor);
+        Steps(1);
+    }
+}
+
 TEST_F(ReportsTest, ReportsReachTheColliderObjectAndItsBodyObject) {
     Physics::SetGravity({0, -9.81f, 0});
     Ground();
