@@ -4,6 +4,7 @@
 #include "city/TrafficManager.h"
 #include "content/Content.h"
 #include "content/vehicles/Mechs.h"
+#include "content/vehicles/Tank.h"
 #include "content/vehicles/Vehicles.h"
 #include "foundation/CityObject.h"
 #include "foundation/ObjectRespawner.h"
@@ -352,6 +353,7 @@ SceneObject* BuildCity(SceneObject* root) {
     AddParkedMechs(root);
     AddGarage(root);
     AddHelipad(root);
+    AddTankSpot(root);
     AddTrafficLights(root, *AddTraffic(root));
 
     // The stash starts after the build, so the list is complete by then.

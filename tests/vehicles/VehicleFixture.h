@@ -83,6 +83,8 @@ struct TestHero : Player {
         ++ragdolls;
         ragdollForce = force;
     }
+    // Lays the hero down as `ragdoll` (or back on his feet with none) without the ragdoll's physics.
+    void LieAs(SceneObject* ragdoll) { currentRagdoll = ragdoll; }
 };
 
 inline std::shared_ptr<sky::AudioClip> Clip(const std::string& name) {
