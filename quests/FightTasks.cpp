@@ -13,6 +13,7 @@
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
 #include "items/PickUpKinds.h"
+#include "items/ShopElements.h"
 #include "items/ShopManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -213,13 +214,30 @@ void BuyGameItemTask::TaskStart() {
         return;
     }
     if (AddMoneyBeforeStartTask > 0) UniversalReward::PayMoney(AddMoneyBeforeStartTask, InGems);
-    // The shop-button highlights come with the shop's highlight manager.
+    if (UIHighlightsManager* highlights = UIHighlightsManager::Instance()) {
+        highlights->SetTargetItem(item);
+        highlights->ActivateShopButtonsHighlights(true);
+    }
 }
 
+namespace {
+void ShopHighlightsOff() {
+    UIHighlightsManager* highlights = UIHighlightsManager::Instance();
+    if (!highlights) return;
+    highlights->ActivateShopButtonsHighlights(false);
+    highlights->SetTargetItem(nullptr);
+    highlights->ActivateExitShopButtonsHighlights(true);
+}
+} // namespace
+
 void BuyGameItemTask::BuyItemEvent(GameItem* item) {
-    if (item && item->ID == ItemID) MoveOn(NextTask);
+    if (item && item->ID == ItemID) {
+        ShopHighlightsOff();
+        MoveOn(NextTask);
+    }
 }
 
 void BuyGameItemTask::Finished() {
+    ShopHighlightsOff();
     BaseTask::Finished();
 }

@@ -19,6 +19,7 @@
 #include "frontend/UIMarkManager.h"
 #include "items/GameItem.h"
 #include "items/ItemsManager.h"
+#include "items/ShopElements.h"
 #include "items/ShopManager.h"
 #include "quests/AchievementKinds.h"
 #include "quests/CollectionPickUpsManager.h"
@@ -202,11 +203,20 @@ TEST_F(GameSceneTest, ABuyTaskPaysItsMoneyFirstOrCompletesAtOnceForAnOwnedItemTh
     quests.StartQwest(gear);
     ASSERT_NE(dynamic_cast<BuyGameItemTask*>(gear->GetCurrentTask()), nullptr);
     EXPECT_EQ(PlayerInfoManager::Money(), money + 2000);
+    // The shop's buttons are lit and the shop narrowed to the shotgun's tab.
+    UIHighlightsManager* marks = UIHighlightsManager::Instance();
+    ASSERT_NE(marks, nullptr);
+    ASSERT_FALSE(marks->m_ShopButtons.empty());
+    EXPECT_TRUE(marks->m_ShopButtons[0]->activeSelf());
+    EXPECT_NE(marks->m_TargetShopCategory.Get(), nullptr);
 
     // Buying the shotgun in the shop moves on; the teleport puts the hero at the range.
     GameItem* shotgun = ItemsManager::Instance()->GetItem(content::ItemIds::Shotgun);
     ASSERT_NE(shotgun, nullptr);
     ASSERT_TRUE(ShopManager::Instance()->Buy(shotgun));
+    EXPECT_FALSE(marks->m_ShopButtons[0]->activeSelf());
+    EXPECT_TRUE(marks->m_ExitShopButton->activeSelf());
+    EXPECT_EQ(marks->m_TargetShopCategory.Get(), nullptr);
     auto* walk = dynamic_cast<ReachPointTask*>(gear->GetCurrentTask());
     ASSERT_NE(walk, nullptr);
     Seconds(1.0f);
